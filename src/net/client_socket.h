@@ -1,0 +1,71 @@
+#pragma once
+
+#include "net/stream_socket.h"
+
+#include <QHostAddress>
+#include <QList>
+#include <functional>
+
+namespace norvu {
+
+// Result of an asynchronous host lookup.
+struct TAsyncHostInfo {
+    QString name;
+    int errorCode = 0; // 0 = found
+    QList<QHostAddress> addresses;
+    // The first IPv4 address found, in dotted form; empty when none.
+    QString HostInfoAddress() const;
+};
+
+enum class SocketClass { None, Stream, Buffered };
+
+// Event-driven TCP client: connects with an optional time-out, looks up host names
+// off the GUI thread, and announces everything as events on the GUI thread.
+class TBasicClientSocket : public QObject {
+    Q_OBJECT
+public:
+    explicit TBasicClientSocket(QObject* parent = nullptr);
+    ~TBasicClientSocket() override;
+
+    QString Address;
+    QString Port;
+    QString Protocol = QStringLiteral("tcp");
+    void SetTimeOut(int seconds); // negative is stored as 0
+    int TimeOut() const { return timeOut_; }
+
+    std::function<void(TBasicClientSocket&, SocketInfo, TStreamSocket*)> OnInfo;
+    std::function<void(TBasicClientSocket&, TStreamSocket&)> OnConnect;
+    std::function<void(TBasicClientSocket&, TStreamSocket*)> OnTimeOut;
+    std::function<void(TBasicClientSocket&, TStreamSocket*)> OnDisconnect;
+    std::function<void(TBasicClientSocket&, TStreamSocket&)> OnRead;
+    std::function<void(TBasicClientSocket&, TStreamSocket&)> OnWrite;
+    std::function<void(TBasicClientSocket&, const TAsyncHostInfo&)> OnAsyncComplete;
+
+    // Starts connecting to Address:Port. Throws ESockError ("Socket Already opened",
+    // "No address specified", "Error %d (%s) connecting", ...).
+    void Open(SocketClass socketClass = SocketClass::Stream);
+    void Close();
+    bool IsOpen() const;
+    TStreamSocket* Socket() const { return socket_.get(); }
+
+    // Starts an asynchronous lookup; OnAsyncComplete answers later on the GUI thread.
+    void LookupHost(const QString& host);
+
+    // Seconds left before the time-out fires; 0 when not counting down.
+    int TimeOutRemaining() const { return countdown_; }
+    // One tick of the shared one-second timer (internal; public for the timer).
+    void Tick();
+
+protected:
+    virtual std::unique_ptr<TStreamSocket> CreateSocket(SocketClass socketClass);
+
+private:
+    void HandleConnected(int error);
+
+    int timeOut_ = 0;
+    int countdown_ = 0;
+    quint64 lookupGeneration_ = 0;
+    std::unique_ptr<TStreamSocket> socket_;
+};
+
+} // namespace norvu

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <stdexcept>
+
+class QSocketNotifier;
+
+namespace norvu {
+
+// Every socket failure. The message is one of the fixed templates, filled with the
+// platform's error number and its text.
+class ESockError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Info codes passed to OnInfo.
+enum class SocketInfo {
+    Inactive = 0,
+    LookingUp = 1,
+    Connecting = 2,
+    Connection = 3,
+    Listening = 4,
+    ReceivingData = 5,
+    SendingData = 6,
+    Closed = 7,
+    TimedOut = 8,
+    Accepting = 9,
+    NoSuchSocket = 10,
+    Rejecting = 11,
+    Disconnected = 12,
+};
+QString SocketInfoText(SocketInfo code);
+
+// One connected (or connecting) TCP socket over a POSIX non-blocking descriptor.
+class TStreamSocket : public QObject {
+    Q_OBJECT
+public:
+    explicit TStreamSocket(QObject* parent = nullptr);
+    ~TStreamSocket() override;
+
+    bool IsOpen() const { return fd_ >= 0; }
+    int Descriptor() const { return fd_; }
+
+    // Reads whatever waits, at most 255 bytes; empty when nothing waits.
+    virtual QByteArray ReadString();
+    // Hands the bytes to the socket and returns how many it took (0 when it would block).
+    // Bytes the socket does not take are queued and sent when it becomes writable, so a
+    // line is never lost or cut; the return value still counts only what went out now.
+    virtual int WriteString(const QByteArray& bytes);
+    // Bytes queued by WriteString that the socket has not taken yet.
+    qsizetype PendingWrite() const { return pending_.size(); }
+
+    // Dotted IPv4 text of the local end; empty when not open.
+    QString LocalAddress() const;
+    QString RemoteAddress() const;
+    void Close();
+
+    // Internal to the components: adopt a descriptor and watch it.
+    void Attach(int fd, bool connecting);
+
+signals:
+    void ReadyRead();
+    void ReadyWrite();
+    void Connected(int error); // connect completion; error 0 when it worked
+    void PeerClosed();
+
+protected:
+    void FlushPending();
+    int fd_ = -1;
+
+private:
+    void OnReadable();
+    void OnWritable();
+
+    bool connecting_ = false;
+    QByteArray pending_;
+    std::unique_ptr<QSocketNotifier> readNotifier_;
+    std::unique_ptr<QSocketNotifier> writeNotifier_;
+};
+
+} // namespace norvu
