@@ -75,7 +75,9 @@ QByteArray IniFile::ToBytes() const {
     return out;
 }
 
-bool IniFile::Save(const QString& path) const { return WriteFileAtomically(path, ToBytes()); }
+bool IniFile::Save(const QString& path) const {
+    return WriteFileAtomically(path, ToBytes());
+}
 
 const IniFile::Section* IniFile::FindSection(const QString& name) const {
     for (const Section& section : sections_)
@@ -95,7 +97,9 @@ IniFile::Section& IniFile::SectionFor(const QString& name) {
     return sections_.back();
 }
 
-bool IniFile::HasSection(const QString& section) const { return FindSection(section) != nullptr; }
+bool IniFile::HasSection(const QString& section) const {
+    return FindSection(section) != nullptr;
+}
 
 bool IniFile::HasKey(const QString& section, const QString& key) const {
     const Section* found = FindSection(section);
@@ -160,9 +164,8 @@ void IniFile::EraseSection(const QString& section) {
 
 void IniFile::DeleteKey(const QString& section, const QString& key) {
     if (Section* found = FindSection(section))
-        std::erase_if(found->entries, [&](const Entry& e) {
-            return e.key.compare(key, Qt::CaseInsensitive) == 0;
-        });
+        std::erase_if(found->entries,
+                      [&](const Entry& e) { return e.key.compare(key, Qt::CaseInsensitive) == 0; });
 }
 
 QStringList IniFile::Sections() const {

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace norvu {
+
+// norvuirc [--home DIR] [irc://host[:port][/#channel]]
+struct CommandLine {
+    QString home;          // empty: the usual program folder rules
+    QString host;          // empty: no URL, nothing connects by itself
+    quint16 port = 6667;   // from the URL, 6667 when it names none
+    QByteArray channel;    // joined after login; empty for none
+    bool showHelp = false; // --help: print the usage and exit 0
+};
+
+struct CommandLineResult {
+    bool ok = false;
+    CommandLine options;
+    QString error; // one line for stderr when !ok
+};
+
+// Parses the arguments after the program name.
+CommandLineResult ParseCommandLine(const QStringList& arguments);
+
+QString CommandLineUsage();
+
+// Exit code for arguments we can't use.
+inline constexpr int kBadArgumentsExitCode = 2;
+
+} // namespace norvu

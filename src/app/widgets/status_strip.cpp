@@ -1,0 +1,35 @@
+#include "app/widgets/status_strip.h"
+
+#include "app/guard.h"
+#include "chat/status_history.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+
+namespace norvu {
+
+StatusStrip::StatusStrip(StatusHistory& history, QWidget* parent)
+    : QWidget(parent), list_(new QComboBox(this)) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(6, 2, 6, 4);
+    list_->setObjectName(QStringLiteral("statuslist"));
+    list_->setEditable(false);
+    list_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list_->setMinimumContentsLength(40);
+    list_->setMaxVisibleItems(20);
+    list_->setFocusPolicy(Qt::ClickFocus);
+    layout->addWidget(list_);
+
+    for (const QString& line : history.Lines())
+        list_->addItem(line);
+    list_->setCurrentIndex(list_->count() - 1);
+    connect(&history, &StatusHistory::LineAdded, this,
+            [this](const QString& text) { Guarded([&] { Append(text); }); });
+}
+
+void StatusStrip::Append(const QString& text) {
+    list_->addItem(text);
+    list_->setCurrentIndex(list_->count() - 1);
+}
+
+} // namespace norvu

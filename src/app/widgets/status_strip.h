@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+
+class QComboBox;
+
+namespace norvu {
+
+class StatusHistory;
+
+// The strip along the bottom of the main window: the status history as a drop-down list
+// whose newest line is selected, so the strip always shows it; older lines stay one click
+// away for the whole run.
+class StatusStrip : public QWidget {
+    Q_OBJECT
+public:
+    explicit StatusStrip(StatusHistory& history, QWidget* parent = nullptr);
+
+    QComboBox* HistoryList() const { return list_; }
+
+private:
+    void Append(const QString& text);
+
+    QComboBox* list_;
+};
+
+} // namespace norvu
