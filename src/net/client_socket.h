@@ -56,15 +56,31 @@ public:
     // One tick of the shared one-second timer (internal; public for the timer).
     void Tick();
 
+    // Why the last connection attempt failed: the system's text ("Connection refused")
+    // and errno; empty and 0 while nothing failed.
+    QString LastError() const { return lastError_; }
+    int LastErrorCode() const { return lastErrorCode_; }
+
+    // The shared time-out timer: how many components wait on it, and whether it runs.
+    static int WaitingForTimeOut();
+    static bool TimeOutTimerRunning();
+
 protected:
     virtual std::unique_ptr<TStreamSocket> CreateSocket(SocketClass socketClass);
+    void Info(SocketInfo code);
 
 private:
     void HandleConnected(int error);
+    void HandlePeerClosed();
+    void StopCountdown();
+    void DeliverLookup(quint64 generation, const TAsyncHostInfo& info);
 
     int timeOut_ = 0;
     int countdown_ = 0;
     quint64 lookupGeneration_ = 0;
+    int lastLookupId_ = -1;
+    int lastErrorCode_ = 0;
+    QString lastError_;
     std::unique_ptr<TStreamSocket> socket_;
 };
 

@@ -61,22 +61,44 @@ public:
 
     // Internal to the components: adopt a descriptor and watch it.
     void Attach(int fd, bool connecting);
+    // True while one of this socket's own notices is running, i.e. the socket is on the
+    // call stack and must be released with deleteLater().
+    bool InDispatch() const { return dispatchDepth_ > 0; }
+    // Frees a socket now, or later when it is on the call stack.
+    static void Release(std::unique_ptr<TStreamSocket> socket);
 
 signals:
     void ReadyRead();
     void ReadyWrite();
     void Connected(int error); // connect completion; error 0 when it worked
     void PeerClosed();
+    void Closed(); // Close() was called on an open socket
 
 protected:
-    void FlushPending();
+    // Readiness notices after the connect phase; the buffered socket replaces them.
+    virtual void HandleReadable();
+    virtual void HandleWritable();
+    // Sends queued bytes as far as the socket takes them. Returns 0 or the errno of a
+    // failed send; `sent` counts the bytes that went out.
+    int FlushPending(qsizetype* sent = nullptr);
+    void SetWriteWatch(bool on);
+    void SetReadWatch(bool on);
+    // The peer has gone: stop watching and tell the owner once.
+    void ReportPeerClosed();
+    // recv with would-block counted as 0 bytes; a negative result is -errno; `eof` is set
+    // when the peer has closed its side.
+    qint64 RawRecv(char* data, qint64 size, bool& eof);
     int fd_ = -1;
 
 private:
+    void CloseDescriptor();
+    void DropNotifier(std::unique_ptr<QSocketNotifier>& notifier);
     void OnReadable();
     void OnWritable();
 
     bool connecting_ = false;
+    bool peerClosed_ = false;
+    int dispatchDepth_ = 0;
     QByteArray pending_;
     std::unique_ptr<QSocketNotifier> readNotifier_;
     std::unique_ptr<QSocketNotifier> writeNotifier_;
