@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <functional>
+
+namespace norvu {
+
+// One line from the server: ":" prefix " " command " " target [" " text], the text with one
+// leading ":" removed. Words are the blank-separated words of the text, for handlers that
+// take fields from it.
+struct ServerLine {
+    QByteArray raw;
+    QByteArray prefix; // with its ":"
+    QByteArray command;
+    QByteArray target;
+    QByteArray text;
+    QList<QByteArray> Words() const;
+    // prefix, command and target count as three fields, then each word of the text.
+    qsizetype FieldCount() const;
+
+    // False when the line lacks a prefix, a command or a target.
+    static bool Parse(const QByteArray& line, ServerLine& out);
+};
+
+// The table of server replies the program understands: command (NOTICE or a number, written
+// as received, e.g. "001") to handler, each with the fields it needs at least. Lines with
+// fewer fields, and commands without a row, are ignored.
+class ReplyTable {
+public:
+    using Handler = std::function<void(const ServerLine&)>;
+
+    // Numbers may be given as "1" or "001": rows are keyed by the numeric value.
+    void Add(const QByteArray& command, int minFields, Handler handler);
+    // True when a row took the line.
+    bool Dispatch(const ServerLine& line) const;
+    bool Has(const QByteArray& command) const;
+
+private:
+    static QByteArray Key(const QByteArray& command);
+    struct Row {
+        int minFields;
+        Handler handler;
+    };
+    QHash<QByteArray, Row> rows_;
+};
+
+} // namespace norvu

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <deque>
+
+namespace norvu {
+
+// Paces the lines sent to the server so that a burst (pasted text, script objects, a long
+// join list) does not get us disconnected for flooding: Burst lines go at once, then one
+// line every IntervalMs. Urgent lines (PONG, QUIT) never wait and go ahead of the others.
+// Pure: the caller passes the time, so tests need no real clock.
+class SendQueue {
+public:
+    explicit SendQueue(int burst = 5, qint64 intervalMs = 2000);
+
+    void Push(const QByteArray& line, bool urgent, qint64 nowMs);
+    // The lines that may go now, in sending order.
+    QList<QByteArray> TakeReady(qint64 nowMs);
+    // Milliseconds until the next waiting line may go; -1 when nothing waits.
+    qint64 MsUntilNext(qint64 nowMs) const;
+    qsizetype Waiting() const { return qsizetype(normal_.size() + urgent_.size()); }
+    void Clear();
+
+private:
+    void Refill(qint64 nowMs);
+
+    int burst_;
+    qint64 intervalMs_;
+    int credit_;
+    qint64 lastRefillMs_ = 0;
+    bool started_ = false;
+    std::deque<QByteArray> urgent_;
+    std::deque<QByteArray> normal_;
+};
+
+} // namespace norvu

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+namespace norvu {
+
+// The session's view of its server connection: the host lookup and the one TCP client
+// socket. The program uses SocketLink (over the socket components); tests, the fuzz target
+// and benchmarks may put anything behind it. Events arrive on the GUI thread.
+class ServerLink {
+public:
+    virtual ~ServerLink() = default;
+
+    struct Events {
+        // errorCode 0: found, address is the dotted first IPv4 address.
+        std::function<void(int errorCode, const QString& address)> lookupDone;
+        std::function<void()> connected;
+        std::function<void()> readable;
+        std::function<void()> timedOut;
+        // The connection closed or could not be made; reason is the platform's text for a
+        // failure ("Connection refused"), empty for an ordinary close by the peer.
+        std::function<void(const QString& reason)> disconnected;
+    };
+    Events events;
+
+    virtual void LookupHost(const QString& host) = 0;
+    // Starts connecting; throws ESockError (net/stream_socket.h) when that fails at once.
+    virtual void Open(const QString& address, quint16 port) = 0;
+    virtual void Close() = 0;
+    // Whatever waits to be read; empty when nothing does.
+    virtual QByteArray Read() = 0;
+    // Hands bytes to the socket; the socket queues what it cannot take yet.
+    virtual void Write(const QByteArray& bytes) = 0;
+    virtual QString LocalAddress() const = 0;
+};
+
+} // namespace norvu
