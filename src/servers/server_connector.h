@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace norvu {
+
+// What the server list needs from the session to start a connection.
+class ServerConnector {
+public:
+    virtual ~ServerConnector() = default;
+    // A server of the tree: the session chooses the port from the list (one or more
+    // decimal ports joined by ",", already checked) and looks the host up.
+    virtual void ConnectToServer(const QString& label, const QString& host,
+                                 const QString& portList) = 0;
+    // A recent server: exactly this port.
+    virtual void ConnectToRecent(const QString& label, const QString& host, int port) = 0;
+};
+
+} // namespace norvu

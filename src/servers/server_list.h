@@ -1,0 +1,99 @@
+#pragma once
+
+#include "servers/recent_servers.h"
+#include "servers/server_tree_model.h"
+
+#include <QObject>
+#include <QTimer>
+
+namespace norvu {
+
+class Asker;
+class ServerConnector;
+
+// Which of the connect panel's buttons are enabled.
+struct ConnectPanelButtons {
+    bool connect = true;
+    bool disconnect = false;
+    bool newFolder = false;
+    bool newServer = false;
+    bool edit = false;
+    bool remove = false;
+    bool up = false;
+    bool down = false;
+    bool clearRecent = true;
+
+    bool operator==(const ConnectPanelButtons&) const = default;
+};
+
+// The server list behind the "Connect" page: the tree of folders and servers with its
+// selection, the operations of the connect panel, the recent servers and connecting.
+class ServerList : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kEditWindowMs = 1000;
+
+    explicit ServerList(Asker& asker, QObject* parent = nullptr);
+
+    ServerTreeModel& Model() { return model_; }
+    RecentServers& Recent() { return recent_; }
+    void SetConnector(ServerConnector* connector) { connector_ = connector; }
+
+    // Reads nrvsrvs.txt. A missing or malformed file is reported with a warning, after
+    // which the list holds only the root and one new folder.
+    void Load(const QString& path, int bookmark);
+    // Atomic: a failed write leaves the old file as it was.
+    bool Save(const QString& path) const;
+    // Absolute (depth-first) index of the selected node, root = 0.
+    int Bookmark() const;
+
+    ServerNode* Selected() const { return selected_; }
+    void Select(ServerNode* node);
+    void Select(const QModelIndex& index) { Select(ServerTreeModel::NodeAt(index)); }
+    const ConnectPanelButtons& Buttons() const { return buttons_; }
+    void RefreshButtons();
+
+    // ConnectionState of the session: the disconnect button is on unless "disconnected".
+    void SetConnectionState(const QString& state);
+    void SetConnectEnabled(bool enabled);
+
+    void NewFolder();
+    void NewServer();
+    // In-place editing is allowed only for a moment after the edit button (or a new node).
+    void Edit();
+    bool EditAllowed() const { return editTimer_.isActive(); }
+    void Delete();
+    void MoveUp();
+    void MoveDown();
+
+    static bool CanDrag(const ServerNode* node);
+    static bool CanDrop(const ServerNode* dragged, const ServerNode* target);
+    void Drop(ServerNode* dragged, ServerNode* target);
+
+    // The connect button: connects to the selected server.
+    void Connect();
+    void ChooseRecent(int slot);
+    void ClearRecent() { recent_.Clear(); }
+
+signals:
+    void SelectionChanged(const QModelIndex& index);
+    void ButtonsChanged();
+    void EditRequested(const QModelIndex& index);
+    void ExpandRequested(const QModelIndex& index);
+
+private:
+    void FinishLoad(int bookmark);
+    void DeleteNode(ServerNode* node);
+
+    Asker& asker_;
+    ServerConnector* connector_ = nullptr;
+    ServerTreeModel model_;
+    RecentServers recent_;
+    ServerNode* selected_ = nullptr;
+    ConnectPanelButtons buttons_;
+    QString connectionState_ = QStringLiteral("disconnected");
+    bool connectEnabled_ = true;
+    QTimer editTimer_;
+};
+
+} // namespace norvu
