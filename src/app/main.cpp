@@ -1,10 +1,57 @@
+#include "app/client.h"
+#include "app/command_line.h"
+#include "app/guard.h"
+#include "app/program_folder.h"
+#include "app/termination_signals.h"
+#include "app/version.h"
+#include "app/widgets/main_window.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QLineEdit>
+#include <cstdio>
 
 int main(int argc, char** argv) {
+    using namespace norvu;
+
+    // The arguments are checked before the window system is touched, so that a typo gives
+    // its message even where no display is reachable.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const CommandLineResult parsed = ParseCommandLine(arguments);
+    if (!parsed.ok) {
+        std::fprintf(stderr, "norvuirc: %s\n%s", qPrintable(parsed.error),
+                     qPrintable(CommandLineUsage()));
+        return kBadArgumentsExitCode;
+    }
+    if (parsed.options.showHelp) {
+        std::fputs(qPrintable(CommandLineUsage()), stdout);
+        return 0;
+    }
+
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle("NorvuIRC");
-    window.show();
+    QApplication::setApplicationName(QStringLiteral("norvuirc"));
+    QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
+
+    const QString folder =
+        ChooseProgramFolder(ProcessProgramFolderSources(parsed.options.home));
+    const ProgramFolderResult prepared = PrepareProgramFolder(folder);
+    if (!prepared.ok) {
+        std::fprintf(stderr, "norvuirc: %s\n", qPrintable(prepared.error));
+        return 1;
+    }
+
+    Client client(folder);
+    MainWindow window(client);
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::Received, &window,
+                     [&window](int) { Guarded([&] { window.close(); }); });
+
+    window.show(); // the first show runs the start-up steps
+    if (!parsed.options.host.isEmpty()) {
+        window.ServerField()->setText(parsed.options.host + QLatin1Char(':') +
+                                      QString::number(parsed.options.port));
+        client.ConnectTo(parsed.options.host, parsed.options.port, parsed.options.channel);
+    }
     return app.exec();
 }

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "app/settings.h"
+#include "app/step_sequence.h"
+#include "automation/program_events.h"
+#include "chat/status_history.h"
+
+#include <QObject>
+#include <memory>
+
+namespace norvu {
+
+class IrcSession;
+class RawData;
+class ServerLink;
+
+// The composition root: creates the subsystems, wires them through their narrow
+// interfaces, runs start-up and shut-down as ordered steps and destroys the subsystems in
+// the reverse order of their creation. Later subsystems add their steps by name (for
+// example InsertBefore("write settings", ...)).
+class Client : public QObject {
+    Q_OBJECT
+public:
+    // programFolder ends in "/" and exists. link: the server connection; the program's
+    // socket components when null (tests may pass their own).
+    explicit Client(const QString& programFolder, std::unique_ptr<ServerLink> link = nullptr,
+                    QObject* parent = nullptr);
+    ~Client() override;
+
+    const QString& ProgramFolder() const { return programFolder_; }
+    QString SettingsPath() const { return programFolder_ + QStringLiteral("norvu.ini"); }
+
+    StatusHistory& Status() { return status_; }
+    ProgramEvents& Events() { return events_; }
+    SettingsStore& SettingsFile() { return settings_; }
+    IrcSession& Session() { return *session_; }
+    RawData& Raw();
+
+    StepSequence& StartupSteps() { return startup_; }
+    StepSequence& ShutdownSteps() { return shutdown_; }
+    // Each runs once; a second call does nothing.
+    void Startup();
+    void Shutdown();
+    bool StartedUp() const { return startedUp_; }
+    bool ShutDown() const { return shutDown_; }
+
+    // The command line's URL: connects at once and, after login, joins the channel.
+    void ConnectTo(const QString& host, quint16 port, const QByteArray& channelAfterLogin = {});
+
+private:
+    void BuildStartup();
+    void BuildShutdown();
+    void WriteSettings();
+
+    QString programFolder_;
+    // Creation order; members are destroyed in the reverse order.
+    StatusHistory status_;
+    ProgramEvents events_;
+    SettingsStore settings_;
+    std::unique_ptr<IrcSession> session_;
+
+    StepSequence startup_;
+    StepSequence shutdown_;
+    bool startedUp_ = false;
+    bool shutDown_ = false;
+    bool settingsRead_ = false;
+    QByteArray joinAfterLogin_;
+};
+
+} // namespace norvu

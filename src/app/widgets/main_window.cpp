@@ -1,0 +1,219 @@
+#include "app/widgets/main_window.h"
+
+#include "app/client.h"
+#include "app/guard.h"
+#include "app/version.h"
+#include "app/widgets/settings_area.h"
+#include "app/widgets/status_strip.h"
+#include "irc/session.h"
+#include "irc/widgets/server_info_page.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+namespace norvu {
+
+namespace {
+
+const QString kNickPrefix = QStringLiteral("Your Nickname is: ");
+
+// "host", "host:port" or "host:6667,6668", also pasted as an irc:// address.
+std::pair<QString, QString> SplitServerField(QString text) {
+    text = text.trimmed();
+    if (text.startsWith(QLatin1String("irc://"), Qt::CaseInsensitive))
+        text = text.mid(6).section(QLatin1Char('/'), 0, 0);
+    const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return {text, QStringLiteral("6667")};
+    return {text.left(colon), text.mid(colon + 1)};
+}
+
+} // namespace
+
+MainWindow::MainWindow(Client& client, QWidget* parent) : QMainWindow(parent), client_(client) {
+    setObjectName(QStringLiteral("mainwindow"));
+    setWindowTitle(QString::fromLatin1(kVersionText));
+    setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+    BuildToolBar();
+    BuildPages();
+
+    strip_ = new StatusStrip(client_.Status(), this);
+    statusBar()->addWidget(strip_, 1);
+    statusBar()->setSizeGripEnabled(true);
+
+    IrcSession& session = client_.Session();
+    connect(&session, &IrcSession::ConnectEnabledChanged, this,
+            [this](bool on) { Guarded([&] { connectAction_->setEnabled(on); }); });
+    connect(&session, &IrcSession::DisconnectEnabledChanged, this,
+            [this](bool on) { Guarded([&] { disconnectAction_->setEnabled(on); }); });
+    connect(&session, &IrcSession::NicknamePanelChanged, this,
+            [this](const QString& text) { Guarded([&] { nickPanel_->setText(text); }); });
+
+    resize(1040, 700);
+    setMinimumSize(640, 420);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::BuildToolBar() {
+    QToolBar* bar = addToolBar(QStringLiteral("Main"));
+    bar->setObjectName(QStringLiteral("maintoolbar"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    bar->setIconSize(QSize(20, 20));
+
+    connectAction_ = bar->addAction(style()->standardIcon(QStyle::SP_DriveNetIcon),
+                                    QStringLiteral("Connect"));
+    connectAction_->setObjectName(QStringLiteral("connectbutton"));
+    connectAction_->setToolTip(QStringLiteral("Connect to the server"));
+    disconnectAction_ = bar->addAction(style()->standardIcon(QStyle::SP_BrowserStop),
+                                       QStringLiteral("Disconnect"));
+    disconnectAction_->setObjectName(QStringLiteral("disconnectbutton"));
+    disconnectAction_->setToolTip(QStringLiteral("Leave the server"));
+    disconnectAction_->setEnabled(false);
+
+    auto* fieldBox = new QWidget(bar);
+    auto* fieldLayout = new QHBoxLayout(fieldBox);
+    fieldLayout->setContentsMargins(8, 0, 8, 0);
+    fieldLayout->setSpacing(6);
+    fieldLayout->addWidget(new QLabel(QStringLiteral("Server:"), fieldBox));
+    serverField_ = new QLineEdit(fieldBox);
+    serverField_->setObjectName(QStringLiteral("serverfield"));
+    serverField_->setPlaceholderText(QStringLiteral("host:port"));
+    serverField_->setClearButtonEnabled(true);
+    serverField_->setMinimumWidth(220);
+    fieldLayout->addWidget(serverField_);
+    bar->addWidget(fieldBox);
+
+    auto* spacer = new QWidget(bar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    bar->addWidget(spacer);
+
+    nickPanel_ = new QLabel(kNickPrefix, bar);
+    nickPanel_->setObjectName(QStringLiteral("nickpanel"));
+    nickPanel_->setContentsMargins(8, 0, 12, 0);
+    QFont bold = nickPanel_->font();
+    bold.setBold(true);
+    nickPanel_->setFont(bold);
+    bar->addWidget(nickPanel_);
+
+    connect(connectAction_, &QAction::triggered, this,
+            [this] { Guarded([this] { ConnectToServerField(); }); });
+    connect(serverField_, &QLineEdit::returnPressed, this, [this] {
+        Guarded([this] {
+            if (connectAction_->isEnabled())
+                ConnectToServerField();
+        });
+    });
+    connect(disconnectAction_, &QAction::triggered, this,
+            [this] { Guarded([this] { client_.Session().Disconnect(); }); });
+}
+
+void MainWindow::BuildPages() {
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName(QStringLiteral("pagesplitter"));
+    splitter->setChildrenCollapsible(false);
+    splitter->setHandleWidth(3);
+
+    pageSwitcher_ = new QListWidget(splitter);
+    pageSwitcher_->setObjectName(QStringLiteral("pageswitcher"));
+    pageSwitcher_->setMinimumWidth(110);
+    pageSwitcher_->setMaximumWidth(220);
+    pages_ = new QStackedWidget(splitter);
+    splitter->addWidget(pageSwitcher_);
+    splitter->addWidget(pages_);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({140, 900});
+
+    auto* central = new QWidget(this);
+    auto* layout = new QHBoxLayout(central);
+    layout->setContentsMargins(8, 6, 8, 2);
+    layout->addWidget(splitter);
+    setCentralWidget(central);
+
+    connect(pageSwitcher_, &QListWidget::currentRowChanged, this, [this](int row) {
+        Guarded([&] {
+            if (row >= 0)
+                pages_->setCurrentIndex(row);
+        });
+    });
+
+    settings_ = new SettingsArea;
+    AddPage(QStringLiteral("Settings"), settings_);
+    serverInfo_ = new ServerInfoPage(client_.Session());
+    AddSettingsPage(QStringLiteral("Server Info"), serverInfo_);
+}
+
+int MainWindow::AddPage(const QString& title, QWidget* page) {
+    pages_->addWidget(page);
+    pageSwitcher_->addItem(title);
+    if (pageSwitcher_->currentRow() < 0)
+        pageSwitcher_->setCurrentRow(0);
+    return pageSwitcher_->count() - 1;
+}
+
+bool MainWindow::ShowPage(const QString& title) {
+    const QList<QListWidgetItem*> found = pageSwitcher_->findItems(title, Qt::MatchExactly);
+    if (found.isEmpty())
+        return false;
+    pageSwitcher_->setCurrentItem(found.first());
+    return true;
+}
+
+int MainWindow::AddSettingsPage(const QString& title, QWidget* page) {
+    return settings_->AddPage(title, page);
+}
+
+bool MainWindow::ShowSettingsPage(const QString& title) {
+    return ShowPage(QStringLiteral("Settings")) && settings_->ShowPage(title);
+}
+
+void MainWindow::ConnectToServerField() {
+    const auto [host, ports] = SplitServerField(serverField_->text());
+    if (host.isEmpty()) {
+        serverField_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const QString refusal = client_.Session().Connect(host, ports, host);
+    if (refusal.isEmpty())
+        return;
+    // Window-modal and answered later: no nested event loop while the session runs.
+    auto* box = new QMessageBox(QMessageBox::Warning, QString::fromLatin1(kApplicationTitle),
+                                refusal, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    Guarded([this] {
+        client_.Startup();
+        nickPanel_->setText(kNickPrefix + client_.Session().CurrentNick());
+        const IrcSession& session = client_.Session();
+        if (serverField_->text().isEmpty() && !session.ServerHost().isEmpty())
+            serverField_->setText(session.ServerHost() + QLatin1Char(':') +
+                                  QString::number(session.ServerPort() % 1000000));
+    });
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    Guarded([this] { client_.Shutdown(); });
+    event->accept();
+}
+
+} // namespace norvu

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QStackedWidget;
+
+namespace norvu {
+
+class Client;
+class ServerInfoPage;
+class SettingsArea;
+class StatusStrip;
+
+// The one main window: it assembles the pages and shows the state the core owns. The
+// toolbar runs along the top, a page switcher on the left chooses the page shown on the
+// right (the picker replaces it later), and the status strip sits at the bottom.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(Client& client, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // A top-level page of the page area (the window takes ownership).
+    int AddPage(const QString& title, QWidget* page);
+    bool ShowPage(const QString& title);
+    // A page of the "Settings" area, listed on its left.
+    int AddSettingsPage(const QString& title, QWidget* page);
+    bool ShowSettingsPage(const QString& title);
+
+    SettingsArea& Settings() const { return *settings_; }
+    ServerInfoPage& ServerInfo() const { return *serverInfo_; }
+    StatusStrip& Strip() const { return *strip_; }
+    QAction* ConnectAction() const { return connectAction_; }
+    QAction* DisconnectAction() const { return disconnectAction_; }
+    // "host:port" the connect button uses until the server list takes its place.
+    QLineEdit* ServerField() const { return serverField_; }
+    QLabel* NickPanel() const { return nickPanel_; }
+
+    // The connect button: connects to the server field's host and port.
+    void ConnectToServerField();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildToolBar();
+    void BuildPages();
+
+    Client& client_;
+    QAction* connectAction_ = nullptr;
+    QAction* disconnectAction_ = nullptr;
+    QLineEdit* serverField_ = nullptr;
+    QLabel* nickPanel_ = nullptr;
+    QListWidget* pageSwitcher_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    SettingsArea* settings_ = nullptr;
+    ServerInfoPage* serverInfo_ = nullptr;
+    StatusStrip* strip_ = nullptr;
+    bool shown_ = false;
+};
+
+} // namespace norvu
