@@ -34,7 +34,9 @@ Client::Client(const QString& programFolder, std::unique_ptr<ServerLink> link, Q
 
 Client::~Client() = default;
 
-RawData& Client::Raw() { return session_->Raw(); }
+RawData& Client::Raw() {
+    return session_->Raw();
+}
 
 void Client::BuildStartup() {
     startup_.Append(QStringLiteral("program folder"), [this] {

@@ -4,6 +4,7 @@
 #include "app/step_sequence.h"
 #include "automation/program_events.h"
 #include "chat/status_history.h"
+#include "irc/server_link.h"
 
 #include <QObject>
 #include <memory>
@@ -12,7 +13,6 @@ namespace norvu {
 
 class IrcSession;
 class RawData;
-class ServerLink;
 
 // The composition root: creates the subsystems, wires them through their narrow
 // interfaces, runs start-up and shut-down as ordered steps and destroys the subsystems in

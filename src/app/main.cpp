@@ -33,8 +33,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("norvuirc"));
     QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
 
-    const QString folder =
-        ChooseProgramFolder(ProcessProgramFolderSources(parsed.options.home));
+    const QString folder = ChooseProgramFolder(ProcessProgramFolderSources(parsed.options.home));
     const ProgramFolderResult prepared = PrepareProgramFolder(folder);
     if (!prepared.ok) {
         std::fprintf(stderr, "norvuirc: %s\n", qPrintable(prepared.error));

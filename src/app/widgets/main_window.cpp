@@ -73,12 +73,12 @@ void MainWindow::BuildToolBar() {
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     bar->setIconSize(QSize(20, 20));
 
-    connectAction_ = bar->addAction(style()->standardIcon(QStyle::SP_DriveNetIcon),
-                                    QStringLiteral("Connect"));
+    connectAction_ =
+        bar->addAction(style()->standardIcon(QStyle::SP_DriveNetIcon), QStringLiteral("Connect"));
     connectAction_->setObjectName(QStringLiteral("connectbutton"));
     connectAction_->setToolTip(QStringLiteral("Connect to the server"));
-    disconnectAction_ = bar->addAction(style()->standardIcon(QStyle::SP_BrowserStop),
-                                       QStringLiteral("Disconnect"));
+    disconnectAction_ =
+        bar->addAction(style()->standardIcon(QStyle::SP_BrowserStop), QStringLiteral("Disconnect"));
     disconnectAction_->setObjectName(QStringLiteral("disconnectbutton"));
     disconnectAction_->setToolTip(QStringLiteral("Leave the server"));
     disconnectAction_->setEnabled(false);

@@ -46,6 +46,8 @@ void RawInputBox::Up() {
         setText(*line);
 }
 
-void RawInputBox::Down() { setText(input_.Down()); }
+void RawInputBox::Down() {
+    setText(input_.Down());
+}
 
 } // namespace norvu
