@@ -9,9 +9,10 @@ class ServerConnector {
 public:
     virtual ~ServerConnector() = default;
     // A server of the tree: the session chooses the port from the list (one or more
-    // decimal ports joined by ",", already checked) and looks the host up.
-    virtual void ConnectToServer(const QString& label, const QString& host,
-                                 const QString& portList) = 0;
+    // decimal ports joined by ",") and looks the host up. Returns the text of the message
+    // box to show when it refuses the port list, else the empty text.
+    virtual QString ConnectToServer(const QString& label, const QString& host,
+                                    const QString& portList) = 0;
     // A recent server: exactly this port.
     virtual void ConnectToRecent(const QString& label, const QString& host, int port) = 0;
 };

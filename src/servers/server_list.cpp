@@ -271,15 +271,17 @@ void ServerList::Connect() {
         return;
     const QString host = server->children.front()->caption.mid(6);
     const QString ports = server->children.back()->caption.mid(6);
-    if (!ValidPortList(ports)) {
+    QString refused;
+    if (!ValidPortList(ports))
+        refused = QStringLiteral("You have specified an invalid Port: ") + ports;
+    else if (connector_ != nullptr)
+        refused = connector_->ConnectToServer(
+            server->parent->caption + QStringLiteral(" - ") + server->caption, host, ports);
+    if (!refused.isEmpty()) {
         Question message;
-        message.text = QStringLiteral("You have specified an invalid Port: ") + ports;
+        message.text = refused;
         asker_.Ask(message, [](AnswerKind) {});
-        return;
     }
-    const QString label = server->parent->caption + QStringLiteral(" - ") + server->caption;
-    if (connector_ != nullptr)
-        connector_->ConnectToServer(label, host, ports);
 }
 
 void ServerList::ChooseRecent(int slot) {

@@ -38,9 +38,10 @@ public:
 
 class FakeConnector : public ServerConnector {
 public:
-    void ConnectToServer(const QString& label, const QString& host,
-                         const QString& portList) override {
+    QString ConnectToServer(const QString& label, const QString& host,
+                            const QString& portList) override {
         calls << label + "|" + host + "|" + portList;
+        return QString();
     }
     void ConnectToRecent(const QString& label, const QString& host, int port) override {
         calls << "recent:" + label + "|" + host + "|" + QString::number(port);

@@ -1,0 +1,73 @@
+#include "app/nickname_list.h"
+
+#include <algorithm>
+
+namespace norvu {
+
+NicknameList::NicknameList(SessionSettings& settings, QObject* parent)
+    : QObject(parent), settings_(settings) {
+    Sort();
+}
+
+void NicknameList::Sort() {
+    std::stable_sort(
+        settings_.nicks.begin(), settings_.nicks.end(),
+        [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+}
+
+int NicknameList::Add(const QString& text) {
+    const QString nick = text.trimmed();
+    if (nick.isEmpty())
+        return -1;
+    // A second copy would make the next-nickname walk try the same name twice.
+    if (!settings_.nicks.contains(nick)) {
+        settings_.nicks << nick;
+        Sort();
+        emit NicksChanged();
+    }
+    return int(settings_.nicks.indexOf(nick));
+}
+
+int NicknameList::Delete(QList<int> rows) {
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    bool removed = false;
+    for (int row : rows) {
+        if (settings_.nicks.size() <= 1)
+            break;
+        if (row < 0 || row >= settings_.nicks.size())
+            continue;
+        settings_.nicks.removeAt(row);
+        removed = true;
+    }
+    if (removed)
+        emit NicksChanged();
+    if (settings_.nicks.isEmpty())
+        return -1;
+    const qsizetype current = settings_.nicks.indexOf(settings_.currentNick);
+    const int selected = current >= 0 ? int(current) : 0;
+    ChangeNick(settings_.nicks.at(selected));
+    return selected;
+}
+
+void NicknameList::ChangeNick(const QString& nick) {
+    if (!(hooks_.isConnected && hooks_.isConnected())) {
+        settings_.currentNick = nick;
+        emit CurrentNickChanged(PanelText());
+        return;
+    }
+    if (nick == settings_.currentNick)
+        return;
+    if (hooks_.sendServerLine)
+        hooks_.sendServerLine(QStringLiteral("NICK ") + nick);
+    if (hooks_.addStatus)
+        hooks_.addStatus(QStringLiteral("Trying to your change Nickname to ") + nick +
+                         QStringLiteral("."));
+}
+
+void NicknameList::Refresh() {
+    Sort();
+    emit NicksChanged();
+    emit CurrentNickChanged(PanelText());
+}
+
+} // namespace norvu

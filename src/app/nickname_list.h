@@ -1,0 +1,50 @@
+#pragma once
+
+#include "irc/session_settings.h"
+
+#include <QObject>
+#include <functional>
+
+namespace norvu {
+
+// The nickname list of the "You" page over the session's settings: a sorted list (the one
+// the session walks for the next nickname), the current nickname, and ChangeNick.
+class NicknameList : public QObject {
+    Q_OBJECT
+public:
+    struct Hooks {
+        std::function<bool()> isConnected;
+        std::function<void(const QString& line)> sendServerLine;
+        std::function<void(const QString& text)> addStatus;
+    };
+
+    explicit NicknameList(SessionSettings& settings, QObject* parent = nullptr);
+    void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+
+    const QStringList& Nicks() const { return settings_.nicks; }
+    QString CurrentNick() const { return settings_.currentNick; }
+    QString PanelText() const { return QStringLiteral("Your Nickname is: ") + CurrentNick(); }
+
+    // "Add Nickname": the trimmed text, unless it is blank. Returns the new row or -1.
+    int Add(const QString& text);
+    // "Delete Nickname": removes the given rows, but never the last nickname left; then
+    // changes to the current nickname (or the first one when it went). Returns the row to
+    // select afterwards.
+    int Delete(QList<int> rows);
+    // Not connected: the nickname changes at once. Connected: the server is asked.
+    void ChangeNick(const QString& nick);
+    // The session changed the nickname or the list (the server confirmed a NICK).
+    void Refresh();
+
+signals:
+    void NicksChanged();
+    void CurrentNickChanged(const QString& panelText);
+
+private:
+    void Sort();
+
+    SessionSettings& settings_;
+    Hooks hooks_;
+};
+
+} // namespace norvu

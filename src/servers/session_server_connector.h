@@ -1,0 +1,24 @@
+#pragma once
+
+#include "irc/session.h"
+#include "servers/server_connector.h"
+
+namespace norvu {
+
+// Connects the server list to the IRC session.
+class SessionServerConnector : public ServerConnector {
+public:
+    explicit SessionServerConnector(IrcSession& session) : session_(session) {}
+    QString ConnectToServer(const QString& label, const QString& host,
+                            const QString& portList) override {
+        return session_.Connect(host, portList, label);
+    }
+    void ConnectToRecent(const QString& label, const QString& host, int port) override {
+        session_.ConnectRecent(host, port, label);
+    }
+
+private:
+    IrcSession& session_;
+};
+
+} // namespace norvu
