@@ -1,0 +1,33 @@
+#include "app/widgets/message_box_asker.h"
+
+#include "app/guard.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace norvu {
+
+void MessageBoxAsker::Ask(const Question& question, std::function<void(AnswerKind)> callback) {
+    const bool yesNo = question.buttons == Question::Buttons::YesNo;
+    auto* box = new QMessageBox(
+        yesNo ? QMessageBox::Question
+              : (question.warning ? QMessageBox::Warning : QMessageBox::Information),
+        QApplication::applicationDisplayName(), question.text,
+        yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, window_);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(window_ != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+    QObject::connect(
+        box, &QMessageBox::finished, box, [box, yesNo, callback = std::move(callback)](int) {
+            Guarded([&] {
+                AnswerKind answer = AnswerKind::Ok;
+                if (yesNo)
+                    answer = box->clickedButton() == box->button(QMessageBox::Yes) ? AnswerKind::Yes
+                                                                                   : AnswerKind::No;
+                if (callback)
+                    callback(answer);
+            });
+        });
+    box->open();
+}
+
+} // namespace norvu
