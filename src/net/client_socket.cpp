@@ -1,6 +1,7 @@
 #include "net/client_socket.h"
 
 #include "app/guard.h"
+#include "net/buffered_socket.h"
 #include "net/endpoint.h"
 #include "net/sock_error.h"
 #include "net/time_out_timer.h"
@@ -46,6 +47,9 @@ TAsyncHostInfo FromHostInfo(const QString& host, const QHostInfo& result) {
 
 std::unique_ptr<TStreamSocket> MakeStream() {
     return std::make_unique<TStreamSocket>();
+}
+std::unique_ptr<TStreamSocket> MakeBuffered() {
+    return std::make_unique<TBufferedSocket>();
 }
 
 } // namespace
@@ -93,6 +97,7 @@ std::unique_ptr<TStreamSocket> TBasicClientSocket::CreateSocket(SocketClass sock
     using Factory = std::unique_ptr<TStreamSocket> (*)();
     static const std::pair<SocketClass, Factory> kFactories[] = {
         {SocketClass::Stream, MakeStream},
+        {SocketClass::Buffered, MakeBuffered},
     };
     for (const auto& [kind, factory] : kFactories)
         if (kind == socketClass)

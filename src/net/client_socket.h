@@ -17,8 +17,6 @@ struct TAsyncHostInfo {
     QString HostInfoAddress() const;
 };
 
-enum class SocketClass { None, Stream, Buffered };
-
 // Event-driven TCP client: connects with an optional time-out, looks up host names
 // off the GUI thread, and announces everything as events on the GUI thread.
 class TBasicClientSocket : public QObject {

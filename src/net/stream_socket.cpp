@@ -180,6 +180,9 @@ void TStreamSocket::OnWritable() {
     SetReadWatch(true);
     SetWriteWatch(!pending_.isEmpty());
     emit Connected(0);
+    // A fresh connection is writable: send what was queued meanwhile and tell the owner.
+    if (IsOpen() && !peerClosed_)
+        HandleWritable();
 }
 
 void TStreamSocket::HandleWritable() {

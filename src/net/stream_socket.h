@@ -35,6 +35,9 @@ enum class SocketInfo {
 };
 QString SocketInfoText(SocketInfo code);
 
+// The kind of socket object a component creates for a connection.
+enum class SocketClass { None, Stream, Buffered };
+
 // One connected (or connecting) TCP socket over a POSIX non-blocking descriptor.
 class TStreamSocket : public QObject {
     Q_OBJECT
@@ -43,6 +46,8 @@ public:
     ~TStreamSocket() override;
 
     bool IsOpen() const { return fd_ >= 0; }
+    // Open but the connect has not completed yet.
+    bool IsConnecting() const { return connecting_; }
     int Descriptor() const { return fd_; }
 
     // Reads whatever waits, at most 255 bytes; empty when nothing waits.

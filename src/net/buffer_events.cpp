@@ -1,0 +1,32 @@
+#include "net/buffer_events.h"
+
+#include "app/guard.h"
+
+namespace norvu {
+
+void TBufferEvents::SetUpBufferedSocket(TBufferedSocket& socket, QObject* context) {
+    socket.SetReadBufferSize(ReadBufferSize);
+    socket.SetWriteBufferSize(WriteBufferSize);
+    using Signal = void (TBufferedSocket::*)();
+    static const std::pair<Signal, Handler TBufferEvents::*> kEvents[] = {
+        {&TBufferedSocket::WriteBufferEmpty, &TBufferEvents::OnWriteBufferEmpty},
+        {&TBufferedSocket::ReadBufferEmpty, &TBufferEvents::OnReadBufferEmpty},
+        {&TBufferedSocket::WriteBufferFull, &TBufferEvents::OnWriteBufferFull},
+        {&TBufferedSocket::ReadBufferFull, &TBufferEvents::OnReadBufferFull},
+        {&TBufferedSocket::WriteBufferChange, &TBufferEvents::OnWriteBufferChange},
+        {&TBufferedSocket::ReadBufferChange, &TBufferEvents::OnReadBufferChange},
+        {&TBufferedSocket::FileSent, &TBufferEvents::OnFileSent},
+        {&TBufferedSocket::FileReceived, &TBufferEvents::OnFileReceived},
+    };
+    TBufferedSocket* s = &socket;
+    for (const auto& [signal, handler] : kEvents) {
+        QObject::connect(s, signal, context, [this, s, handler] {
+            Guarded([&] {
+                if (this->*handler)
+                    (this->*handler)(*s);
+            });
+        });
+    }
+}
+
+} // namespace norvu
