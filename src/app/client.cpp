@@ -24,9 +24,14 @@ Client::Client(const QString& programFolder, std::unique_ptr<ServerLink> link, Q
             session_->SendServerLine(QByteArray("JOIN ") + channel);
         });
     });
-    // A channel from the command line belongs to that one connection attempt.
-    connect(session_.get(), &IrcSession::SessionEnded, this,
-            [this] { Guarded([this] { joinAfterLogin_.clear(); }); });
+    // A channel from the command line belongs to that one connection attempt: once the
+    // connect button is back (the attempt failed or the session ended) it is forgotten.
+    connect(session_.get(), &IrcSession::ConnectEnabledChanged, this, [this](bool enabled) {
+        Guarded([&] {
+            if (enabled)
+                joinAfterLogin_.clear();
+        });
+    });
 
     BuildStartup();
     BuildShutdown();

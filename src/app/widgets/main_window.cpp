@@ -130,6 +130,8 @@ void MainWindow::BuildPages() {
     pageSwitcher_->setObjectName(QStringLiteral("pageswitcher"));
     pageSwitcher_->setMinimumWidth(110);
     pageSwitcher_->setMaximumWidth(220);
+    pageSwitcher_->setSpacing(2);
+    pageSwitcher_->setIconSize(QSize(16, 16));
     pages_ = new QStackedWidget(splitter);
     splitter->addWidget(pageSwitcher_);
     splitter->addWidget(pages_);
@@ -150,14 +152,16 @@ void MainWindow::BuildPages() {
     });
 
     settings_ = new SettingsArea;
-    AddPage(QStringLiteral("Settings"), settings_);
+    AddPage(QStringLiteral("Settings"), settings_,
+            style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     serverInfo_ = new ServerInfoPage(client_.Session());
-    AddSettingsPage(QStringLiteral("Server Info"), serverInfo_);
+    AddSettingsPage(QStringLiteral("Server Info"), serverInfo_,
+                    style()->standardIcon(QStyle::SP_MessageBoxInformation));
 }
 
-int MainWindow::AddPage(const QString& title, QWidget* page) {
+int MainWindow::AddPage(const QString& title, QWidget* page, const QIcon& icon) {
     pages_->addWidget(page);
-    pageSwitcher_->addItem(title);
+    pageSwitcher_->addItem(new QListWidgetItem(icon, title));
     if (pageSwitcher_->currentRow() < 0)
         pageSwitcher_->setCurrentRow(0);
     return pageSwitcher_->count() - 1;
@@ -171,8 +175,8 @@ bool MainWindow::ShowPage(const QString& title) {
     return true;
 }
 
-int MainWindow::AddSettingsPage(const QString& title, QWidget* page) {
-    return settings_->AddPage(title, page);
+int MainWindow::AddSettingsPage(const QString& title, QWidget* page, const QIcon& icon) {
+    return settings_->AddPage(title, page, icon);
 }
 
 bool MainWindow::ShowSettingsPage(const QString& title) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QMainWindow>
 
 class QAction;
@@ -25,10 +26,10 @@ public:
     ~MainWindow() override;
 
     // A top-level page of the page area (the window takes ownership).
-    int AddPage(const QString& title, QWidget* page);
+    int AddPage(const QString& title, QWidget* page, const QIcon& icon = QIcon());
     bool ShowPage(const QString& title);
     // A page of the "Settings" area, listed on its left.
-    int AddSettingsPage(const QString& title, QWidget* page);
+    int AddSettingsPage(const QString& title, QWidget* page, const QIcon& icon = QIcon());
     bool ShowSettingsPage(const QString& title);
 
     SettingsArea& Settings() const { return *settings_; }

@@ -16,6 +16,8 @@ SettingsArea::SettingsArea(QWidget* parent)
     list_->setObjectName(QStringLiteral("settingspages"));
     list_->setFixedWidth(150);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setSpacing(2);
+    list_->setIconSize(QSize(16, 16));
     layout->addWidget(list_);
     layout->addWidget(stack_, 1);
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -26,10 +28,10 @@ SettingsArea::SettingsArea(QWidget* parent)
     });
 }
 
-int SettingsArea::AddPage(const QString& title, QWidget* page) {
+int SettingsArea::AddPage(const QString& title, QWidget* page, const QIcon& icon) {
     page->setObjectName(page->objectName().isEmpty() ? title : page->objectName());
     stack_->addWidget(page);
-    list_->addItem(title);
+    list_->addItem(new QListWidgetItem(icon, title));
     if (list_->currentRow() < 0)
         list_->setCurrentRow(0);
     return list_->count() - 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QWidget>
 
 class QListWidget;
@@ -15,7 +16,7 @@ public:
     explicit SettingsArea(QWidget* parent = nullptr);
 
     // Adds a page at the end of the list (the area takes ownership); returns its row.
-    int AddPage(const QString& title, QWidget* page);
+    int AddPage(const QString& title, QWidget* page, const QIcon& icon = QIcon());
     // Shows the page with that title; false when there is none.
     bool ShowPage(const QString& title);
     QWidget* Page(const QString& title) const;
