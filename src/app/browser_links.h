@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace norvu {
+
+// Makes a complete address of what a user wrote: a missing scheme becomes "http:", a
+// missing "//" is added, a bare host gets its "/", the scheme is lower-cased (the rest
+// keeps its case) and backslashes become slashes. "www.a.org/x" gives
+// "http://www.a.org/x"; "HTTP://Example.com" gives "http://Example.com/".
+QString RewriteWebAddress(const QString& address);
+
+// Opens the rewritten address in the user's web browser. When that fails, addStatus
+// (when set) gets "Unable to find Browser.".
+void OpenWebLink(const QString& address, const std::function<void(const QString&)>& addStatus);
+
+} // namespace norvu

@@ -1,0 +1,424 @@
+#include "chat/chat_text_model.h"
+
+#include <QStringDecoder>
+#include <algorithm>
+#include <climits>
+
+namespace norvu {
+
+namespace {
+
+// Runs wider than this are cut into several words.
+constexpr int kMaxRunWidth = 80;
+// Continuation rows start this far right of the text's left edge.
+constexpr int kContinuationIndent = 10;
+// Text narrower than the view while the scroll bar is shown.
+constexpr int kScrollBarAllowance = 12;
+// A word's text length is kept in 16 bits of UTF-8; three bytes per UTF-16 unit at most.
+constexpr qsizetype kMaxWordUnits = 16000;
+
+// value * thousandths / 1000 to the nearest whole number, halves to the even neighbour.
+int ScaleThousandths(int value, int thousandths) {
+    const long long product = (long long)value * thousandths;
+    long long quotient = product / 1000;
+    long long remainder = product % 1000;
+    if (remainder < 0) {
+        remainder += 1000;
+        --quotient;
+    }
+    if (remainder > 500 || (remainder == 500 && (quotient & 1)))
+        ++quotient;
+    return int(std::clamp<long long>(quotient, INT_MIN / 4, INT_MAX / 4));
+}
+
+void AppendUtf8(std::string& out, QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (c < 0x80) {
+            out.push_back(char(c));
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+            QChar::isLowSurrogate(text[i + 1].unicode())) {
+            c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
+        } else if (QChar::isSurrogate(c)) {
+            c = 0xFFFD;
+        }
+        if (c < 0x800) {
+            out.push_back(char(0xC0 | (c >> 6)));
+        } else if (c < 0x10000) {
+            out.push_back(char(0xE0 | (c >> 12)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        } else {
+            out.push_back(char(0xF0 | (c >> 18)));
+            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        }
+        out.push_back(char(0x80 | (c & 0x3F)));
+    }
+}
+
+// The longest piece of `text` a single word may hold, not ending inside a surrogate pair.
+QStringView CapForWord(QStringView text) {
+    if (text.size() <= kMaxWordUnits)
+        return text;
+    qsizetype length = kMaxWordUnits;
+    if (text[length - 1].isHighSurrogate())
+        --length;
+    return text.first(length);
+}
+
+} // namespace
+
+ChatTextModel::ChatTextModel(const ChatTheme& theme) { ApplyTheme(theme); }
+
+void ChatTextModel::ApplyTheme(const ChatTheme& theme) {
+    theme_ = theme;
+    ignore_ = MircIgnore{theme.ignoreBold, theme.ignoreUnderline, theme.ignoreReverse,
+                         theme.ignoreTextColour, theme.ignoreBackColour};
+    for (int origin = 0; origin < 3; ++origin) {
+        const OriginStyle& style = theme_.origins[origin];
+        originRowHeights_[origin] = FontTable::RowHeight(style.font, style.size);
+        std::fill(std::begin(originFonts_[origin]), std::end(originFonts_[origin]), -1);
+    }
+    Relayout();
+}
+
+void ChatTextModel::AddLineBytes(int origin, const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        addline(origin, text, LineEncoding::Utf8);
+    else
+        addline(origin, QString::fromLatin1(bytes), LineEncoding::Latin1);
+}
+
+quint32 ChatTextModel::StyleFor(int origin, const MircAttributes& attributes) {
+    const OriginStyle& base = theme_.origins[origin];
+    const int variant = (attributes.bold ? 1 : 0) | (attributes.italic ? 2 : 0) |
+                        (attributes.underline ? 4 : 0);
+    int& font = originFonts_[origin][variant];
+    if (font < 0)
+        font = int(fonts_.Find(base.font, base.size, attributes.bold, attributes.italic,
+                               attributes.underline));
+    const StyleKey key{WordStyle{quint32(font), attributes.textColour, attributes.backColour,
+                                 originRowHeights_[origin]}};
+    const auto found = styleIndex_.constFind(key);
+    if (found != styleIndex_.constEnd())
+        return *found;
+    const quint32 number = quint32(styles_.size());
+    styles_.push_back(key.style);
+    styleIndex_.insert(key, number);
+    return number;
+}
+
+void ChatTextModel::addline(int origin, QStringView text, LineEncoding encoding) {
+    origin = OriginIndex(origin);
+    const OriginStyle& base = theme_.origins[origin];
+    const MircAttributes defaults{base.bold, base.italic, false, base.colour, kNoColour};
+    lineText_.clear();
+    ParseMircLine(text, defaults, theme_.backColour, ignore_, lineText_, runs_);
+
+    const int firstNew = WordCount();
+    const quint32 encodingFlag = encoding == LineEncoding::Latin1 ? kLatin1Flag : 0;
+    quint32 lineStartFlag = kLineStartFlag;
+    MircAttributes lastAttributes;
+    quint32 style = 0;
+    bool haveStyle = false;
+    for (const MircRun& run : runs_) {
+        if (!haveStyle || !(run.attributes == lastAttributes)) {
+            style = StyleFor(origin, run.attributes);
+            lastAttributes = run.attributes;
+            haveStyle = true;
+        }
+        const quint32 font = styles_[style].font;
+        QStringView rest = QStringView(lineText_).sliced(run.start, run.length);
+        do {
+            int width = 0;
+            const qsizetype length =
+                rest.isEmpty() ? 0 : fonts_.FitPrefix(font, CapForWord(rest), kMaxRunWidth, &width);
+            AppendWord(style | encodingFlag | lineStartFlag, rest.first(length), width);
+            lineStartFlag = 0;
+            rest = rest.sliced(length);
+        } while (!rest.isEmpty());
+    }
+    if (WordCount() == firstNew)
+        return; // an empty line adds nothing
+
+    Layout(firstNew);
+    if (follow_)
+        FollowBottom();
+    else if (topRow_ < 0)
+        topRow_ = 0;
+    ComputeVisible();
+    UpdateScrollBar();
+}
+
+void ChatTextModel::AppendWord(quint32 styleAndFlags, QStringView text, int width) {
+    if ((words_.size() & ((1u << kCheckpointShift) - 1)) == 0)
+        checkpoints_.push_back(qint64(text_.size()));
+    const size_t before = text_.size();
+    AppendUtf8(text_, text);
+    words_.push_back(StoredWord{styleAndFlags, quint16(text_.size() - before),
+                                quint16(std::clamp(width, 0, 0xFFFF))});
+}
+
+qsizetype ChatTextModel::TextOffset(int word) const {
+    const int checkpoint = word >> kCheckpointShift;
+    qsizetype offset = checkpoints_[checkpoint];
+    for (int i = checkpoint << kCheckpointShift; i < word; ++i)
+        offset += words_[i].length;
+    return offset;
+}
+
+QString ChatTextModel::WordText(int word) const {
+    return QString::fromUtf8(text_.data() + TextOffset(word), words_[word].length);
+}
+
+tword ChatTextModel::Word(int word) const {
+    const WordStyle& style = StyleOf(word);
+    tword result;
+    result.text = WordText(word);
+    result.rowHeight = style.rowHeight;
+    result.width = WordWidth(word);
+    result.lineStart = LineStart(word);
+    result.row = RowOf(word);
+    result.x = result.row >= 0 ? WordX(word) : 0;
+    result.y = result.row >= 0 ? rows_[result.row].y : 0;
+    result.bold = fonts_.Bold(style.font);
+    result.italic = fonts_.Italic(style.font);
+    result.underline = fonts_.Underline(style.font);
+    result.fontSize = fonts_.Size(style.font);
+    result.fontName = fonts_.Name(style.font);
+    result.textColour = style.textColour;
+    result.backColour = style.backColour;
+    result.hasBackColour = style.backColour != kNoColour;
+    return result;
+}
+
+void ChatTextModel::clear() {
+    words_.clear();
+    words_.shrink_to_fit();
+    checkpoints_.clear();
+    checkpoints_.shrink_to_fit();
+    text_.clear();
+    text_.shrink_to_fit();
+    rows_.clear();
+    rows_.shrink_to_fit();
+    styles_.clear();
+    styleIndex_.clear();
+    layoutX_ = 0;
+    follow_ = true;
+    topRow_ = -1;
+    lastDrawnRow_ = -1;
+    UpdateScrollBar();
+}
+
+int ChatTextModel::RowOf(int word) const {
+    const auto after = std::upper_bound(rows_.begin(), rows_.end(), quint32(word),
+                                        [](quint32 w, const Row& row) { return w < row.firstWord; });
+    return int(after - rows_.begin()) - 1;
+}
+
+int ChatTextModel::RowEndWord(int row) const {
+    return row + 1 < RowCount() ? RowFirstWord(row + 1) : WordCount();
+}
+
+int ChatTextModel::RowStartX(int row) const {
+    return textLeft_ + (LineStart(RowFirstWord(row)) ? 0 : kContinuationIndent);
+}
+
+int ChatTextModel::WordX(int word) const {
+    const int row = RowOf(word);
+    int x = RowStartX(row);
+    for (int i = RowFirstWord(row); i < word; ++i)
+        x += words_[i].width;
+    return x;
+}
+
+void ChatTextModel::ComputeTextArea() {
+    const int width = viewWidth_ - (scrollBarShown_ ? kScrollBarAllowance : 0);
+    textLeft_ = ScaleThousandths(width, theme_.marginLeft);
+    textRight_ = ScaleThousandths(width, theme_.marginRight);
+    textTop_ = ScaleThousandths(viewHeight_, theme_.marginTop);
+    textBottom_ = ScaleThousandths(viewHeight_, theme_.marginBottom);
+}
+
+// Places words from `from` on: a line start opens a row at the left edge; any other word
+// stays on the row while it fits and otherwise opens an indented continuation row. A word
+// wider than the whole area thus gets a row of its own and overflows to the right.
+void ChatTextModel::Layout(int from) {
+    if (from == 0)
+        rows_.clear();
+    qint64 y = rows_.empty() ? 0 : rows_.back().y;
+    int height = rows_.empty() ? 0 : rows_.back().height;
+    int x = layoutX_;
+    const int right = textRight_;
+    const int size = WordCount();
+    for (int i = from; i < size; ++i) {
+        const StoredWord& word = words_[i];
+        const int width = word.width;
+        if ((word.style & kLineStartFlag) || rows_.empty() || x + width > right) {
+            x = (word.style & kLineStartFlag) || rows_.empty() ? textLeft_
+                                                              : textLeft_ + kContinuationIndent;
+            y += height;
+            height = styles_[word.style & kStyleMask].rowHeight;
+            rows_.push_back(Row{quint32(i), height, y});
+        }
+        x += width;
+    }
+    layoutX_ = x;
+}
+
+void ChatTextModel::Relayout() {
+    const int lastDrawn = LastDrawnWord();
+    ComputeTextArea();
+    Layout(0);
+    Reposition(lastDrawn);
+    ComputeVisible();
+    UpdateScrollBar();
+}
+
+void ChatTextModel::SetViewSize(int width, int height) {
+    viewWidth_ = std::max(0, width);
+    viewHeight_ = std::max(0, height);
+    Relayout();
+}
+
+// The first row whose top is not above `bottom` minus the text area's height, so that
+// the row ending at `bottom` ends at the text's bottom edge.
+void ChatTextModel::KeepAtBottom(int word) {
+    const int row = RowOf(word);
+    const qint64 bottom = rows_[row].y + rows_[row].height;
+    const qint64 top = bottom - (textBottom_ - textTop_);
+    const auto first = std::lower_bound(rows_.begin(), rows_.begin() + row + 1, top,
+                                        [](const Row& r, qint64 y) { return r.y < y; });
+    topRow_ = std::min(int(first - rows_.begin()), row);
+}
+
+void ChatTextModel::FollowBottom() {
+    if (rows_.empty())
+        topRow_ = -1;
+    else
+        KeepAtBottom(WordCount() - 1);
+}
+
+void ChatTextModel::Reposition(int lastDrawnBefore) {
+    if (rows_.empty()) {
+        topRow_ = -1;
+    } else if (follow_) {
+        FollowBottom();
+    } else if (lastDrawnBefore >= 0 && lastDrawnBefore < WordCount()) {
+        KeepAtBottom(lastDrawnBefore);
+    } else {
+        topRow_ = std::clamp(topRow_, 0, LastRow());
+    }
+}
+
+void ChatTextModel::ComputeVisible() {
+    if (topRow_ < 0) {
+        lastDrawnRow_ = -1;
+        return;
+    }
+    const qint64 origin = rows_[topRow_].y;
+    const qint64 limit = qint64(textBottom_) - textTop_;
+    int row = topRow_;
+    while (row < RowCount() && rows_[row].y - origin + rows_[row].height <= limit)
+        ++row;
+    lastDrawnRow_ = row - 1;
+}
+
+int ChatTextModel::LastDrawnWord() const {
+    if (topRow_ < 0 || lastDrawnRow_ < 0)
+        return -1;
+    return RowEndWord(lastDrawnRow_) - 1;
+}
+
+// Shows the scroll bar when the rows do not all fit and hides it when they do; either
+// change narrows or widens the text, which is then laid out again.
+void ChatTextModel::UpdateScrollBar() {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const bool wanted = LastRow() > VisibleRows();
+        if (wanted == scrollBarShown_)
+            return;
+        const int lastDrawn = LastDrawnWord();
+        scrollBarShown_ = wanted;
+        ComputeTextArea();
+        Layout(0);
+        Reposition(lastDrawn);
+        ComputeVisible();
+    }
+}
+
+void ChatTextModel::ScrollTo(int position) {
+    follow_ = !(LastRow() > position + VisibleRows());
+    if (rows_.empty())
+        return;
+    topRow_ = std::clamp(position, 0, std::max(0, LastRow() - VisibleRows()));
+    ComputeVisible();
+    UpdateScrollBar();
+}
+
+int ChatTextModel::ScreenY(int row) const {
+    return int(rows_[row].y - rows_[topRow_].y) + textTop_;
+}
+
+int ChatTextModel::RowAtY(int y) const {
+    if (topRow_ < 0 || lastDrawnRow_ < topRow_)
+        return -1;
+    const qint64 absolute = rows_[topRow_].y + (y - textTop_);
+    const auto begin = rows_.begin() + topRow_;
+    const auto end = rows_.begin() + lastDrawnRow_ + 1;
+    const auto after = std::upper_bound(begin, end, absolute,
+                                        [](qint64 value, const Row& r) { return value < r.y; });
+    if (after == begin)
+        return -1;
+    const int row = int(after - rows_.begin()) - 1;
+    return absolute < rows_[row].y + rows_[row].height ? row : -1;
+}
+
+int ChatTextModel::WordAt(QPoint point) const {
+    const int row = RowAtY(point.y());
+    if (row < 0)
+        return -1;
+    int x = RowStartX(row);
+    for (int i = RowFirstWord(row), end = RowEndWord(row); i < end; ++i) {
+        const int width = words_[i].width;
+        if (point.x() >= x && point.x() < x + width)
+            return i;
+        x += width;
+    }
+    return -1;
+}
+
+int ChatTextModel::LinkWordAt(QPoint point) const {
+    const int row = RowAtY(point.y());
+    if (row < 0)
+        return -1;
+    int x = RowStartX(row);
+    for (int i = RowFirstWord(row), end = RowEndWord(row); i < end; ++i) {
+        const int width = words_[i].width;
+        if (point.x() > x + 3 && point.x() < x + width - 5)
+            return i;
+        x += width;
+    }
+    return -1;
+}
+
+QRect ChatTextModel::WordRect(int word) const {
+    const int row = RowOf(word);
+    return QRect(WordX(word), ScreenY(row), WordWidth(word), rows_[row].height);
+}
+
+int ChatTextModel::UnitsBefore(int word, int x) {
+    const QString text = WordText(word);
+    return int(fonts_.UnitsWithin(StyleOf(word).font, text, x - WordX(word)));
+}
+
+int ChatTextModel::PrefixWidth(int word, int units) {
+    const QString text = WordText(word);
+    return fonts_.Width(StyleOf(word).font, QStringView(text).first(std::clamp(
+                                                units, 0, int(text.size()))));
+}
+
+} // namespace norvu

@@ -1,0 +1,210 @@
+#pragma once
+
+#include "chat/chat_theme.h"
+#include "chat/mirc_codes.h"
+#include "chat/text_measure.h"
+
+#include <QByteArray>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <string>
+#include <vector>
+
+namespace norvu {
+
+// How the display text of a line was decoded from its bytes, so that a name clicked in
+// it can go back to the protocol as the bytes it came as.
+enum class LineEncoding : quint8 { Utf8, Latin1 };
+
+// One run of text with one style, as the rest of the program sees a word. The view
+// stores words far more compactly (see ChatTextModel) and builds this on request.
+struct tword {
+    QString text;
+    int rowHeight = 0;
+    int width = 0;
+    bool lineStart = false;
+    int x = 0;
+    qint64 y = 0;
+    int row = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    int fontSize = 0;
+    QString fontName;
+    qint32 textColour = 0;
+    qint32 backColour = kNoColour;
+    bool hasBackColour = false;
+};
+
+// A style shared by many words: the font (an index into the view's FontTable), colours
+// and the row height of the line's origin at the time the line was added.
+struct WordStyle {
+    quint32 font = 0;
+    qint32 textColour = 0;
+    qint32 backColour = kNoColour;
+    int rowHeight = 0;
+    bool operator==(const WordStyle&) const = default;
+};
+
+// The widget-free chat text view: the scrollback as a flat list of styled words, its
+// layout into rows for the view's size, and the scroll position. Tchattext paints it.
+//
+// A scrollback of a hundred thousand lines holds about two million words, so a word is
+// eight bytes: its style (shared), its text length and its width. The texts sit one
+// after another in a UTF-8 buffer; every 64th word records where its text starts. The
+// layout keeps one entry per row (first word, y, height); a word's row, x and y follow
+// from it.
+class ChatTextModel {
+public:
+    explicit ChatTextModel(const ChatTheme& theme = ChatTheme::NewTheme1());
+
+    // Appends one line of display text with mIRC codes, lays out its words and moves the
+    // view to it while following.
+    void addline(int origin, QStringView text, LineEncoding encoding = LineEncoding::Utf8);
+    // The same for protocol bytes: UTF-8 when valid, else Latin-1.
+    void AddLineBytes(int origin, const QByteArray& bytes);
+    // Frees every word and resets scroll position and following.
+    void clear();
+    // New lines use the theme's styles; the words already there keep theirs. Lays out
+    // everything again, keeping the last drawn word at the bottom.
+    void ApplyTheme(const ChatTheme& theme);
+    const ChatTheme& Theme() const { return theme_; }
+    int OriginRowHeight(int origin) const { return originRowHeights_[OriginIndex(origin)]; }
+
+    // Words.
+    int WordCount() const { return int(words_.size()); }
+    tword Word(int word) const;
+    QString WordText(int word) const;
+    int WordWidth(int word) const { return words_[word].width; }
+    bool LineStart(int word) const { return words_[word].style & kLineStartFlag; }
+    LineEncoding Encoding(int word) const {
+        return (words_[word].style & kLatin1Flag) ? LineEncoding::Latin1 : LineEncoding::Utf8;
+    }
+    const WordStyle& StyleOf(int word) const {
+        return styles_[words_[word].style & kStyleMask];
+    }
+    int StyleCount() const { return int(styles_.size()); }
+    FontTable& Fonts() { return fonts_; }
+    int RowOf(int word) const;
+    int WordX(int word) const;
+    qint64 WordY(int word) const { return rows_[RowOf(word)].y; }
+
+    // Rows.
+    int RowCount() const { return int(rows_.size()); }
+    int LastRow() const { return int(rows_.size()) - 1; }
+    int RowFirstWord(int row) const { return int(rows_[row].firstWord); }
+    int RowEndWord(int row) const;
+    qint64 RowY(int row) const { return rows_[row].y; }
+    int RowHeight(int row) const { return rows_[row].height; }
+    int RowStartX(int row) const;
+
+    // Geometry: the view's size and the text area inside it.
+    void SetViewSize(int width, int height);
+    int ViewWidth() const { return viewWidth_; }
+    int ViewHeight() const { return viewHeight_; }
+    int TextLeft() const { return textLeft_; }
+    int TextRight() const { return textRight_; }
+    int TextTop() const { return textTop_; }
+    int TextBottom() const { return textBottom_; }
+    bool ScrollBarShown() const { return scrollBarShown_; }
+
+    // Scroll state. The top row is the row of the first visible word; the last drawn row
+    // is the last row that fits entirely (one less than the top row when none does).
+    bool Follow() const { return follow_; }
+    int TopRow() const { return topRow_; }
+    int LastDrawnRow() const { return lastDrawnRow_; }
+    int FirstVisibleWord() const { return topRow_ < 0 ? -1 : RowFirstWord(topRow_); }
+    int LastDrawnWord() const;
+    int VisibleRows() const { return topRow_ < 0 ? 0 : std::max(0, lastDrawnRow_ - topRow_); }
+    // The scroll bar in rows: positions 0 to ScrollMaximum, a page of ScrollPage rows.
+    int ScrollMaximum() const { return std::max(0, LastRow() - VisibleRows()); }
+    int ScrollPage() const { return VisibleRows() + 1; }
+    // The user moved the scroll bar: reaching the bottom resumes following.
+    void ScrollTo(int position);
+
+    // Screen positions.
+    int ScreenY(int row) const;
+    // The visible row at a screen y, or -1.
+    int RowAtY(int y) const;
+    // The visible word whose box holds the point, or -1. For links the box is narrowed by
+    // 3 pixels on the left and 5 on the right, so that the gap between words is no link.
+    int WordAt(QPoint point) const;
+    int LinkWordAt(QPoint point) const;
+    QRect WordRect(int word) const;
+
+    // Selection: how many UTF-16 units of a word lie left of a pointer x (whole
+    // characters only), and the pixel width of a word's first units.
+    int UnitsBefore(int word, int x);
+    int PrefixWidth(int word, int units);
+
+private:
+    // The two flags ride in the top bits of the style number.
+    static constexpr quint32 kLineStartFlag = 0x80000000u;
+    static constexpr quint32 kLatin1Flag = 0x40000000u;
+    static constexpr quint32 kStyleMask = 0x3FFFFFFFu;
+    static constexpr int kCheckpointShift = 6;
+    struct StoredWord {
+        quint32 style;   // style number and flags
+        quint16 length;  // UTF-8 bytes
+        quint16 width;   // pixels
+    };
+    struct Row {
+        quint32 firstWord;
+        qint32 height;
+        qint64 y;
+    };
+    struct StyleKey {
+        WordStyle style;
+        bool operator==(const StyleKey&) const = default;
+    };
+    friend size_t qHash(const StyleKey& key, size_t seed) {
+        return qHashMulti(seed, key.style.font, key.style.textColour, key.style.backColour,
+                          key.style.rowHeight);
+    }
+
+    static int OriginIndex(int origin) { return (origin >= 0 && origin <= 2) ? origin : 0; }
+    quint32 StyleFor(int origin, const MircAttributes& attributes);
+    void AppendWord(quint32 styleAndFlags, QStringView text, int width);
+    qsizetype TextOffset(int word) const;
+    void ComputeTextArea();
+    void Layout(int from);
+    void FollowBottom();
+    void KeepAtBottom(int word);
+    void Reposition(int lastDrawnBefore);
+    void ComputeVisible();
+    void UpdateScrollBar();
+    void Relayout();
+
+    ChatTheme theme_;
+    MircIgnore ignore_;
+    int originRowHeights_[3] = {0, 0, 0};
+    int originFonts_[3][8];
+
+    FontTable fonts_;
+    std::vector<WordStyle> styles_;
+    QHash<StyleKey, quint32> styleIndex_;
+    std::vector<StoredWord> words_;
+    std::vector<qint64> checkpoints_; // text offset of every 64th word
+    std::string text_;
+    std::vector<Row> rows_;
+    int layoutX_ = 0; // x after the last laid-out word
+
+    int viewWidth_ = 0;
+    int viewHeight_ = 0;
+    int textLeft_ = 0;
+    int textRight_ = 0;
+    int textTop_ = 0;
+    int textBottom_ = 0;
+    bool scrollBarShown_ = false;
+
+    bool follow_ = true;
+    int topRow_ = -1;
+    int lastDrawnRow_ = -1;
+
+    // Reused by addline to save allocations.
+    QString lineText_;
+    std::vector<MircRun> runs_;
+};
+
+} // namespace norvu

@@ -1,0 +1,258 @@
+#include "chat/widgets/tchattext.h"
+
+#include "app/guard.h"
+#include "chat/chat_text_painter.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <climits>
+
+namespace norvu {
+
+namespace {
+
+constexpr int kScrollBarWidth = 16;
+constexpr int kFrameMs = 16;
+// Right-clicking this corner empties the view.
+constexpr int kClearCornerWidth = 28;
+constexpr int kClearCornerHeight = 16;
+constexpr int kWheelRows = 3;
+
+} // namespace
+
+Tchattext::Tchattext(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    scrollBar_ = new QScrollBar(Qt::Vertical, this);
+    scrollBar_->hide();
+    scrollBar_->setSingleStep(1);
+    connect(scrollBar_, &QScrollBar::valueChanged, this,
+            [this](int position) { Guarded([&] { OnScrollBarMoved(position); }); });
+    repaintTimer_.setSingleShot(true);
+    connect(&repaintTimer_, &QTimer::timeout, this, [this] {
+        Guarded([&] {
+            SyncScrollBar();
+            update();
+        });
+    });
+    model_.SetViewSize(width(), height());
+}
+
+void Tchattext::addline(int origin, const QString& text, LineEncoding encoding) {
+    model_.addline(origin, text, encoding);
+    ScheduleRepaint();
+}
+
+void Tchattext::AddLineBytes(int origin, const QByteArray& bytes) {
+    model_.AddLineBytes(origin, bytes);
+    ScheduleRepaint();
+}
+
+void Tchattext::clear() {
+    model_.clear();
+    highlighted_ = ChatLink();
+    selecting_ = false;
+    selection_ = ChatSelection();
+    SyncScrollBar();
+    update();
+    if (clearHook_)
+        clearHook_();
+}
+
+void Tchattext::ApplyTheme(const ChatTheme& theme) {
+    model_.ApplyTheme(theme);
+    backgroundRebuild_ = true;
+    SyncScrollBar();
+    update();
+}
+
+// At most one repaint per frame while lines pour in; the last state is painted within a
+// frame of the last line.
+void Tchattext::ScheduleRepaint() {
+    if (repaintTimer_.isActive())
+        return;
+    const qint64 since = sinceLastPaint_.isValid() ? sinceLastPaint_.elapsed() : kFrameMs;
+    repaintTimer_.start(int(std::max<qint64>(0, kFrameMs - since)));
+}
+
+void Tchattext::FlushPendingRepaint() {
+    repaintTimer_.stop();
+    SyncScrollBar();
+    repaint();
+}
+
+void Tchattext::SyncScrollBar() {
+    syncingScrollBar_ = true;
+    scrollBar_->setRange(0, model_.ScrollMaximum());
+    scrollBar_->setPageStep(model_.ScrollPage());
+    scrollBar_->setValue(std::max(0, model_.TopRow()));
+    scrollBar_->setGeometry(width() - kScrollBarWidth, 0, kScrollBarWidth, height());
+    scrollBar_->setVisible(model_.ScrollBarShown());
+    syncingScrollBar_ = false;
+}
+
+void Tchattext::OnScrollBarMoved(int position) {
+    if (syncingScrollBar_)
+        return;
+    model_.ScrollTo(position);
+    SyncScrollBar();
+    update();
+}
+
+void Tchattext::paintEvent(QPaintEvent* event) {
+    Guarded([&] {
+        ++paintCount_;
+        sinceLastPaint_.start();
+        if (backgroundRebuild_) {
+            background_ = BuildChatBackground(model_.Theme(), size());
+            backgroundRebuild_ = false;
+        }
+        QPainter painter(this);
+        const ChatPaintOverlay overlay{highlighted_.firstWord, highlighted_.lastWord,
+                                       selecting_ ? &selection_ : nullptr};
+        PaintChatText(painter, model_, background_, overlay, event->rect());
+    });
+}
+
+void Tchattext::resizeEvent(QResizeEvent*) {
+    Guarded([&] {
+        model_.SetViewSize(width(), height());
+        backgroundRebuild_ = true;
+        highlighted_ = ChatLink();
+        SyncScrollBar();
+        update();
+    });
+}
+
+void Tchattext::wheelEvent(QWheelEvent* event) {
+    Guarded([&] {
+        const int steps = event->angleDelta().y() / 120;
+        if (steps == 0 || !model_.ScrollBarShown())
+            return;
+        model_.ScrollTo(std::max(0, model_.TopRow() - steps * kWheelRows));
+        SyncScrollBar();
+        update();
+    });
+}
+
+QRegion Tchattext::WordsRegion(int first, int last) const {
+    QRegion region;
+    if (first < 0)
+        return region;
+    for (int word = first; word <= last && word < model_.WordCount(); ++word) {
+        const int row = model_.RowOf(word);
+        if (row >= model_.TopRow() && row <= model_.LastDrawnRow())
+            region += model_.WordRect(word);
+    }
+    return region;
+}
+
+// Redraws only the words of the link that loses the highlight and of the one that gets it.
+void Tchattext::Highlight(const ChatLink& link) {
+    const ChatLink next = link.IsLink() ? link : ChatLink();
+    if (next.SameWords(highlighted_))
+        return;
+    const QRegion dirty = WordsRegion(highlighted_.firstWord, highlighted_.lastWord) +
+                          WordsRegion(next.firstWord, next.lastWord);
+    highlighted_ = next;
+    if (!dirty.isEmpty())
+        update(dirty);
+}
+
+void Tchattext::UpdateHover(QPoint point) {
+    mousePosition_ = point;
+    const ChatLink link = FindLink(model_, model_.LinkWordAt(point));
+    setCursor(link.IsLink() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    Highlight(link);
+}
+
+void Tchattext::mousePressEvent(QMouseEvent* event) {
+    Guarded([&] {
+        const QPoint point = event->position().toPoint();
+        if (event->button() == Qt::RightButton && point.x() > width() - kClearCornerWidth &&
+            point.y() > height() - kClearCornerHeight) {
+            clear();
+            return;
+        }
+        if (linksActive_) {
+            const ChatLink link = FindLink(model_, model_.LinkWordAt(point));
+            if (link.IsLink()) {
+                ActOnLink(link, event->button() == Qt::LeftButton, actions_);
+                return;
+            }
+        }
+        if (event->button() == Qt::LeftButton)
+            PressOnText(event);
+    });
+}
+
+void Tchattext::PressOnText(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    const int word = model_.WordAt(point);
+    if (word < 0) {
+        selecting_ = false;
+        selection_ = ChatSelection();
+        update();
+        return;
+    }
+    selecting_ = true;
+    selection_ = ChatSelection{word, point.x(), word, point.x()};
+    update();
+}
+
+void Tchattext::mouseMoveEvent(QMouseEvent* event) {
+    Guarded([&] {
+        const QPoint point = event->position().toPoint();
+        if (!selecting_) {
+            UpdateHover(point);
+            return;
+        }
+        const int word = model_.WordAt(point);
+        if (word < 0)
+            return;
+        if (word < selection_.startWord) {
+            // Dragged back past the start: keep the start word from the press point on.
+            selection_.endWord = selection_.startWord;
+            selection_.endX = INT_MAX;
+        } else {
+            selection_.endWord = word;
+            selection_.endX = point.x();
+        }
+        update();
+    });
+}
+
+void Tchattext::mouseReleaseEvent(QMouseEvent*) {
+    Guarded([&] { FinishSelection(); });
+}
+
+// Copies on release. A click that selected nothing leaves the clipboard alone.
+void Tchattext::FinishSelection() {
+    if (!selecting_)
+        return;
+    const QString text = SelectedText(model_, selection_);
+    selecting_ = false;
+    selection_ = ChatSelection();
+    update();
+    if (text.isEmpty())
+        return;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(text, QClipboard::Clipboard);
+    if (clipboard->supportsSelection())
+        clipboard->setText(text, QClipboard::Selection);
+    emit TextCopied(text);
+}
+
+void Tchattext::leaveEvent(QEvent*) {
+    Guarded([&] {
+        mousePosition_ = QPoint(-1, -1);
+        setCursor(Qt::ArrowCursor);
+        Highlight(ChatLink());
+    });
+}
+
+} // namespace norvu

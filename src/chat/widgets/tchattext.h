@@ -1,0 +1,94 @@
+#pragma once
+
+#include "chat/chat_links.h"
+#include "chat/chat_selection.h"
+#include "chat/chat_text_model.h"
+
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+class QScrollBar;
+
+namespace norvu {
+
+// The chat view: paints a ChatTextModel over the theme's background, scrolls, follows new
+// text, highlights links under the pointer and acts on clicks, and copies a drag
+// selection to the clipboard when the button is released.
+//
+// Everything is drawn into Qt's backing store (the off-screen bitmap) and flushed in one
+// block, so the view never flickers. Lines arriving in a burst only mark the view dirty:
+// at most one repaint per display frame, and one right after the burst ends.
+class Tchattext : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tchattext(QWidget* parent = nullptr);
+
+    ChatTextModel& Model() { return model_; }
+    void addline(int origin, const QString& text, LineEncoding encoding = LineEncoding::Utf8);
+    void AddLineBytes(int origin, const QByteArray& bytes);
+    // Empties the view; the theme preview then refills itself through the clear hook.
+    void clear();
+    void ApplyTheme(const ChatTheme& theme);
+
+    // Chat views act on link clicks; the theme preview does not.
+    void SetLinksActive(bool active) { linksActive_ = active; }
+    bool LinksActive() const { return linksActive_; }
+    void SetLinkActions(ChatLinkActions actions) { actions_ = std::move(actions); }
+    void SetClearHook(std::function<void()> hook) { clearHook_ = std::move(hook); }
+
+    const ChatLink& HighlightedLink() const { return highlighted_; }
+    const ChatSelection& Selection() const { return selection_; }
+    bool Selecting() const { return selecting_; }
+    QScrollBar* ScrollBar() const { return scrollBar_; }
+    // Paint events handled so far (benchmarks show that bursts are coalesced).
+    int PaintCount() const { return paintCount_; }
+    // Brings the scroll bar up to date and repaints now instead of at the next frame.
+    void FlushPendingRepaint();
+
+signals:
+    void TextCopied(const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void ScheduleRepaint();
+    void SyncScrollBar();
+    void OnScrollBarMoved(int position);
+    void UpdateHover(QPoint point);
+    void Highlight(const ChatLink& link);
+    QRegion WordsRegion(int first, int last) const;
+    void PressOnText(QMouseEvent* event);
+    void FinishSelection();
+
+    ChatTextModel model_;
+    QScrollBar* scrollBar_ = nullptr;
+    bool syncingScrollBar_ = false;
+
+    QPixmap background_;
+    bool backgroundRebuild_ = true;
+
+    QTimer repaintTimer_;
+    QElapsedTimer sinceLastPaint_;
+    int paintCount_ = 0;
+
+    bool linksActive_ = true;
+    ChatLinkActions actions_;
+    std::function<void()> clearHook_;
+    QPoint mousePosition_{-1, -1};
+    ChatLink highlighted_;
+
+    bool selecting_ = false;
+    ChatSelection selection_;
+};
+
+} // namespace norvu
