@@ -6,7 +6,9 @@ namespace norvu {
 
 namespace {
 
-bool EndsWithSpace(const QString& text) { return text.endsWith(u' '); }
+bool EndsWithSpace(const QString& text) {
+    return text.endsWith(u' ');
+}
 
 bool IsWebToken(const QString& token) {
     static const char* const markers[] = {"www.", "http://", "https://", "ftp://"};

@@ -4,15 +4,12 @@
 
 namespace norvu {
 
-std::pair<int, int> SelectedUnits(ChatTextModel& model, const ChatSelection& selection,
-                                  int word) {
+std::pair<int, int> SelectedUnits(ChatTextModel& model, const ChatSelection& selection, int word) {
     if (!selection.Active() || word < selection.startWord || word > selection.endWord ||
         selection.endWord >= model.WordCount())
         return {0, 0};
     const int length = int(model.WordText(word).size());
-    const int first = word == selection.startWord
-                          ? model.UnitsBefore(word, selection.startX)
-                          : 0;
+    const int first = word == selection.startWord ? model.UnitsBefore(word, selection.startX) : 0;
     const int last = word == selection.endWord ? model.UnitsBefore(word, selection.endX) : length;
     // Within one word the pointer may have gone left of the press point.
     return {std::min(first, last), std::max(first, last)};

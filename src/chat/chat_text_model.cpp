@@ -70,7 +70,9 @@ QStringView CapForWord(QStringView text) {
 
 } // namespace
 
-ChatTextModel::ChatTextModel(const ChatTheme& theme) { ApplyTheme(theme); }
+ChatTextModel::ChatTextModel(const ChatTheme& theme) {
+    ApplyTheme(theme);
+}
 
 void ChatTextModel::ApplyTheme(const ChatTheme& theme) {
     theme_ = theme;
@@ -95,8 +97,8 @@ void ChatTextModel::AddLineBytes(int origin, const QByteArray& bytes) {
 
 quint32 ChatTextModel::StyleFor(int origin, const MircAttributes& attributes) {
     const OriginStyle& base = theme_.origins[origin];
-    const int variant = (attributes.bold ? 1 : 0) | (attributes.italic ? 2 : 0) |
-                        (attributes.underline ? 4 : 0);
+    const int variant =
+        (attributes.bold ? 1 : 0) | (attributes.italic ? 2 : 0) | (attributes.underline ? 4 : 0);
     int& font = originFonts_[origin][variant];
     if (font < 0)
         font = int(fonts_.Find(base.font, base.size, attributes.bold, attributes.italic,
@@ -215,8 +217,9 @@ void ChatTextModel::clear() {
 }
 
 int ChatTextModel::RowOf(int word) const {
-    const auto after = std::upper_bound(rows_.begin(), rows_.end(), quint32(word),
-                                        [](quint32 w, const Row& row) { return w < row.firstWord; });
+    const auto after =
+        std::upper_bound(rows_.begin(), rows_.end(), quint32(word),
+                         [](quint32 w, const Row& row) { return w < row.firstWord; });
     return int(after - rows_.begin()) - 1;
 }
 
@@ -260,7 +263,7 @@ void ChatTextModel::Layout(int from) {
         const int width = word.width;
         if ((word.style & kLineStartFlag) || rows_.empty() || x + width > right) {
             x = (word.style & kLineStartFlag) || rows_.empty() ? textLeft_
-                                                              : textLeft_ + kContinuationIndent;
+                                                               : textLeft_ + kContinuationIndent;
             y += height;
             height = styles_[word.style & kStyleMask].rowHeight;
             rows_.push_back(Row{quint32(i), height, y});
@@ -417,8 +420,8 @@ int ChatTextModel::UnitsBefore(int word, int x) {
 
 int ChatTextModel::PrefixWidth(int word, int units) {
     const QString text = WordText(word);
-    return fonts_.Width(StyleOf(word).font, QStringView(text).first(std::clamp(
-                                                units, 0, int(text.size()))));
+    return fonts_.Width(StyleOf(word).font,
+                        QStringView(text).first(std::clamp(units, 0, int(text.size()))));
 }
 
 } // namespace norvu

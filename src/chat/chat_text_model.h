@@ -81,9 +81,7 @@ public:
     LineEncoding Encoding(int word) const {
         return (words_[word].style & kLatin1Flag) ? LineEncoding::Latin1 : LineEncoding::Utf8;
     }
-    const WordStyle& StyleOf(int word) const {
-        return styles_[words_[word].style & kStyleMask];
-    }
+    const WordStyle& StyleOf(int word) const { return styles_[words_[word].style & kStyleMask]; }
     int StyleCount() const { return int(styles_.size()); }
     FontTable& Fonts() { return fonts_; }
     int RowOf(int word) const;
@@ -145,9 +143,9 @@ private:
     static constexpr quint32 kStyleMask = 0x3FFFFFFFu;
     static constexpr int kCheckpointShift = 6;
     struct StoredWord {
-        quint32 style;   // style number and flags
-        quint16 length;  // UTF-8 bytes
-        quint16 width;   // pixels
+        quint32 style;  // style number and flags
+        quint16 length; // UTF-8 bytes
+        quint16 width;  // pixels
     };
     struct Row {
         quint32 firstWord;

@@ -95,8 +95,7 @@ void PaintChatText(QPainter& painter, ChatTextModel& model, const QPixmap& backg
         if (y > clip.bottom())
             break;
         int x = model.RowStartX(row);
-        for (int word = model.RowFirstWord(row), end = model.RowEndWord(row); word < end;
-             ++word) {
+        for (int word = model.RowFirstWord(row), end = model.RowEndWord(row); word < end; ++word) {
             const int width = model.WordWidth(word);
             if (x <= clip.right() && x + width >= clip.left())
                 words.Draw(word, x, y, height);

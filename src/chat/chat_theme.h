@@ -10,7 +10,9 @@ namespace norvu {
 // Colours are 24-bit RGB in an int with red in the low byte; -1 means no colour.
 inline constexpr qint32 kNoColour = -1;
 
-constexpr qint32 Rgb(int red, int green, int blue) { return red | (green << 8) | (blue << 16); }
+constexpr qint32 Rgb(int red, int green, int blue) {
+    return red | (green << 8) | (blue << 16);
+}
 
 // The one conversion to a QColor, at the painting edge.
 inline QColor ToQColor(qint32 colour) {

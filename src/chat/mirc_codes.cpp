@@ -15,11 +15,17 @@ struct ParseState {
     bool reverse = false;
 };
 
-bool IsAsciiDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+bool IsAsciiDigit(QChar c) {
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
 
-bool NextIsDigit(const ParseState& s) { return s.pos < s.end && IsAsciiDigit(s.line[s.pos]); }
+bool NextIsDigit(const ParseState& s) {
+    return s.pos < s.end && IsAsciiDigit(s.line[s.pos]);
+}
 
-int TakeDigit(ParseState& s) { return s.line[s.pos++].unicode() - u'0'; }
+int TakeDigit(ParseState& s) {
+    return s.line[s.pos++].unicode() - u'0';
+}
 
 void ApplyBold(ParseState& s) {
     if (!s.ignore.bold)
@@ -93,8 +99,8 @@ struct CodeHandler {
 };
 
 constexpr CodeHandler kCodeHandlers[] = {
-    {kCodeBold, ApplyBold},       {kCodeUnderline, ApplyUnderline}, {kCodeReverse, ApplyReverse},
-    {kCodePlain, ApplyPlain},     {kCodeColour, ApplyColour},
+    {kCodeBold, ApplyBold},   {kCodeUnderline, ApplyUnderline}, {kCodeReverse, ApplyReverse},
+    {kCodePlain, ApplyPlain}, {kCodeColour, ApplyColour},
 };
 
 void ApplyCode(ParseState& s, char16_t code) {

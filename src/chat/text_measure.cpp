@@ -15,7 +15,9 @@ bool IsSimple(char16_t c) {
     return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c < kSimpleEnd && c != 0xAD);
 }
 
-int RoundWidth(qreal width) { return int(std::lround(width)); }
+int RoundWidth(qreal width) {
+    return int(std::lround(width));
+}
 
 } // namespace
 

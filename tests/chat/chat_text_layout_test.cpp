@@ -29,9 +29,9 @@ struct AreaCase {
 TEST(ChatTextLayout, TextAreaRoundsHalvesToEven) {
     const AreaCase cases[] = {
         {1000, 1000, 5, 5, 995, 995, 5, 5, 995, 995},
-        {100, 300, 5, 5, 995, 995, 0, 2, 100, 298},  // 0.5 -> 0, 1.5 -> 2, 99.5 -> 100
-        {500, 700, 5, 5, 995, 995, 2, 4, 498, 696},  // 2.5 -> 2, 3.5 -> 4, 497.5 -> 498
-        {900, 100, 0, 0, 995, 995, 0, 0, 896, 100},  // 895.5 -> 896, 99.5 -> 100
+        {100, 300, 5, 5, 995, 995, 0, 2, 100, 298}, // 0.5 -> 0, 1.5 -> 2, 99.5 -> 100
+        {500, 700, 5, 5, 995, 995, 2, 4, 498, 696}, // 2.5 -> 2, 3.5 -> 4, 497.5 -> 498
+        {900, 100, 0, 0, 995, 995, 0, 0, 896, 100}, // 895.5 -> 896, 99.5 -> 100
         {300, 300, 250, 500, 750, 1000, 75, 150, 225, 300},
         {0, 0, 5, 5, 995, 995, 0, 0, 0, 0},
     };
@@ -72,7 +72,7 @@ struct Placement {
 
 struct RowCase {
     const char* name;
-    std::function<int(int w)> width; // view width from the width of one word
+    std::function<int(int w)> width;           // view width from the width of one word
     std::vector<std::pair<int, int>> expected; // per word: row, x
 };
 
@@ -86,12 +86,13 @@ TEST(ChatTextLayout, RowsAndPositions) {
 
     const RowCase cases[] = {
         {"all fit", [](int w) { return 4 * w; }, {{0, 0}, {0, w}, {0, 2 * w}, {0, 3 * w}}},
-        {"last wraps, indented", [](int w) { return 4 * w - 1; },
+        {"last wraps, indented",
+         [](int w) { return 4 * w - 1; },
          {{0, 0}, {0, w}, {0, 2 * w}, {1, 10}}},
-        {"two per row then one", [](int w) { return 2 * w; },
-         {{0, 0}, {0, w}, {1, 10}, {2, 10}}},
+        {"two per row then one", [](int w) { return 2 * w; }, {{0, 0}, {0, w}, {1, 10}, {2, 10}}},
         {"each word on its own row", [](int w) { return w; }, {{0, 0}, {1, 10}, {2, 10}, {3, 10}}},
-        {"wider than the area still gets a row", [](int w) { return w / 2; },
+        {"wider than the area still gets a row",
+         [](int w) { return w / 2; },
          {{0, 0}, {1, 10}, {2, 10}, {3, 10}}},
     };
     for (const RowCase& c : cases) {
@@ -128,7 +129,8 @@ TEST(ChatTextLayout, EveryLineStartsARowAtTheLeftEdge) {
 TEST(ChatTextLayout, WordKeepsItsStyle) {
     ChatTextModel model;
     model.SetViewSize(400, 400);
-    model.addline(1, QStringLiteral("a \x02\x1f\x03" "4,2b"));
+    model.addline(1, QStringLiteral("a \x02\x1f\x03"
+                                    "4,2b"));
     const tword word = model.Word(model.WordCount() - 1);
     EXPECT_EQ(word.text, QStringLiteral("b"));
     EXPECT_TRUE(word.bold);
@@ -142,7 +144,8 @@ TEST(ChatTextLayout, WordKeepsItsStyle) {
     EXPECT_FALSE(model.Word(0).hasBackColour);
     // Words of one style share it: plain, bold, bold underlined, coloured.
     EXPECT_EQ(model.StyleCount(), 4);
-    model.addline(1, QStringLiteral("c d " "e"));
+    model.addline(1, QStringLiteral("c d "
+                                    "e"));
     EXPECT_EQ(model.StyleCount(), 4);
 }
 
@@ -159,9 +162,9 @@ void ExpectCutIntoWords(ChatTextModel& model, const QString& text) {
         if (i + 1 < model.WordCount()) {
             // The cut is as late as it can be: one more character would be too wide.
             const QString next = piece + model.WordText(i + 1).front();
-            EXPECT_GT(QFontMetrics(model.Fonts().Font(model.StyleOf(i).font))
-                          .horizontalAdvance(next),
-                      80 - 2)
+            EXPECT_GT(
+                QFontMetrics(model.Fonts().Font(model.StyleOf(i).font)).horizontalAdvance(next),
+                80 - 2)
                 << i;
         }
         joined += piece;
@@ -174,9 +177,9 @@ TEST(ChatTextLayout, LongRunsAreCutAt80PixelsBetweenCharacters) {
     ChatTextModel model;
     model.SetViewSize(600, 400);
     ExpectCutIntoWords(model, QString(200, u'm'));
-    ExpectCutIntoWords(model, QString::fromUtf8("e\xcc\x81").repeated(60));  // e + combining acute
+    ExpectCutIntoWords(model, QString::fromUtf8("e\xcc\x81").repeated(60)); // e + combining acute
     ExpectCutIntoWords(model, QString::fromUtf8("\xf0\x9f\x98\x80").repeated(40)); // emoji pairs
-    ExpectCutIntoWords(model, QString::fromUtf8("\xe6\xbc\xa2").repeated(40)); // wide CJK
+    ExpectCutIntoWords(model, QString::fromUtf8("\xe6\xbc\xa2").repeated(40));     // wide CJK
 }
 
 TEST(ChatTextLayout, CharacterWiderThanTheCutStillMakesProgress) {
