@@ -64,6 +64,13 @@ void NicknameList::ChangeNick(const QString& nick) {
                          QStringLiteral("."));
 }
 
+void NicknameList::SetInvisible(bool on) {
+    settings_.invisible = on;
+    if (hooks_.sendServerLine)
+        hooks_.sendServerLine(QStringLiteral("MODE ") + settings_.currentNick +
+                              (on ? QStringLiteral(" +i") : QStringLiteral(" -i")));
+}
+
 void NicknameList::Refresh() {
     Sort();
     emit NicksChanged();

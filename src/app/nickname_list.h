@@ -35,6 +35,9 @@ public:
     void ChangeNick(const QString& nick);
     // The session changed the nickname or the list (the server confirmed a NICK).
     void Refresh();
+    // The "Invisible." option: asks for the user mode at once (sent only while connected).
+    void SetInvisible(bool on);
+    bool Invisible() const { return settings_.invisible; }
 
 signals:
     void NicksChanged();
