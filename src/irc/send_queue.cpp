@@ -54,6 +54,7 @@ qint64 SendQueue::MsUntilNext(qint64 nowMs) const {
 void SendQueue::Clear() {
     urgent_.clear();
     normal_.clear();
+    started_ = false; // the next connection starts with a full burst
 }
 
 } // namespace norvu

@@ -20,6 +20,7 @@ public:
     // Milliseconds until the next waiting line may go; -1 when nothing waits.
     qint64 MsUntilNext(qint64 nowMs) const;
     qsizetype Waiting() const { return qsizetype(normal_.size() + urgent_.size()); }
+    // Drops every waiting line and restores the full burst (a new connection).
     void Clear();
 
 private:
