@@ -272,9 +272,9 @@ void IrcSession::HandlePing(const QByteArray& line) {
 }
 
 void IrcSession::HandleError(const QByteArray& line) {
-    QByteArray reason = line.mid(6);
-    if (reason.startsWith(':'))
-        reason.remove(0, 1);
+    if (!line.startsWith("ERROR :"))
+        return;
+    QByteArray reason = line.mid(7);
     const qsizetype open = reason.indexOf('(');
     if (open >= 0) {
         // The inner text of the parentheses: "Closing Link: nick (Ping timeout)".

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "automation/program_events.h"
+#include "chat/status_history.h"
+#include "irc/session.h"
+#include "irc/socket_link.h"
+#include "support/wait_until.h"
+
+#include <QByteArrayList>
+#include <memory>
+
+namespace norvu::test {
+
+// The real session over real sockets, with what it shows recorded for the checks.
+struct SessionHarness {
+    SessionHarness() {
+        auto owned = std::make_unique<SocketLink>();
+        link = owned.get();
+        session = std::make_unique<IrcSession>(status, events, std::move(owned));
+        SessionSettings s;
+        s.nicks = {"norvutest", "norvutest2"};
+        s.currentNick = "norvutest";
+        s.name = "Norvu Test";
+        s.email = "tester@example.org";
+        s.identPort = 0; // no privileges needed
+        session->SetSettings(s);
+        QObject::connect(session.get(), &IrcSession::LineSent,
+                         [this](const QByteArray& line) { sent.append(line); });
+        QObject::connect(session.get(), &IrcSession::ServerTextAdded,
+                         [this](const QString& text) { serverText.append(text); });
+    }
+
+    bool StatusHas(const QString& line) const { return status.Lines().contains(line); }
+    bool WaitForStatus(const QString& line, int timeoutMs = 5000) {
+        return WaitUntil([&] { return StatusHas(line); }, timeoutMs);
+    }
+    bool WaitForSent(const QByteArray& line, int timeoutMs = 5000) {
+        return WaitUntil([&] { return sent.contains(line); }, timeoutMs);
+    }
+
+    StatusHistory status;
+    ProgramEvents events;
+    SocketLink* link = nullptr;
+    std::unique_ptr<IrcSession> session;
+    QByteArrayList sent;
+    QStringList serverText;
+};
+
+} // namespace norvu::test
