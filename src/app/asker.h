@@ -25,3 +25,27 @@ public:
 };
 
 } // namespace norvu
+
+namespace norvu {
+
+// Hands questions on to the window's asker once there is one. Without one (before the
+// window exists, or without a window at all) a message counts as acknowledged and a
+// yes/no question as answered No, so nothing waits for ever and nothing is deleted.
+class AskerRelay : public Asker {
+public:
+    void SetTarget(Asker* target) { target_ = target; }
+    void Ask(const Question& question, std::function<void(AnswerKind)> callback) override {
+        if (target_ != nullptr) {
+            target_->Ask(question, std::move(callback));
+            return;
+        }
+        if (callback)
+            callback(question.buttons == Question::Buttons::YesNo ? AnswerKind::No
+                                                                  : AnswerKind::Ok);
+    }
+
+private:
+    Asker* target_ = nullptr;
+};
+
+} // namespace norvu

@@ -1,10 +1,13 @@
 #include "app/client.h"
 
 #include "app/guard.h"
+#include "app/nickname_list.h"
 #include "app/version.h"
 #include "irc/raw_data.h"
 #include "irc/session.h"
 #include "irc/socket_link.h"
+#include "servers/server_list.h"
+#include "servers/session_server_connector.h"
 
 #include <cstdio>
 
@@ -35,6 +38,7 @@ Client::Client(const QString& programFolder, std::unique_ptr<ServerLink> link, Q
 
     BuildStartup();
     BuildShutdown();
+    WireServerList();
 }
 
 Client::~Client() = default;
@@ -64,6 +68,51 @@ void Client::BuildShutdown() {
     // The quit line, then the connection closed without the disconnect handling.
     shutdown_.Append(QStringLiteral("quit"), [this] { session_->Shutdown(); });
     shutdown_.Append(QStringLiteral("write settings"), [this] { WriteSettings(); });
+}
+
+void Client::WireServerList() {
+    connector_ = std::make_unique<SessionServerConnector>(*session_);
+    servers_ = std::make_unique<ServerList>(asker_);
+    servers_->SetConnector(connector_.get());
+    nicknames_ = std::make_unique<NicknameList>(session_->Settings());
+    IrcSession* session = session_.get();
+    nicknames_->SetHooks({[session] { return session->IsConnected(); },
+                          [session](const QString& line) { session->SendServerLine(line); },
+                          [this](const QString& text) { status_.AddStatus(text); }});
+
+    session_->Hooks().recordRecentServer = [this, session] {
+        // The port is the one logged in with, before the session marks it confirmed.
+        servers_->Recent().Add(session->ServerLabel(), session->ServerHost(),
+                               session->ServerPort() % 1000000);
+    };
+    const auto showSessionButtons = [this, session] {
+        Guarded([&] { servers_->SetConnectionState(session->ConnectionState()); });
+    };
+    connect(session, &IrcSession::ConnectEnabledChanged, this,
+            [this](bool on) { Guarded([&] { servers_->SetConnectEnabled(on); }); });
+    connect(session, &IrcSession::DisconnectEnabledChanged, this, showSessionButtons);
+    connect(session, &IrcSession::LoginComplete, this, showSessionButtons);
+    connect(session, &IrcSession::SessionEnded, this, showSessionButtons);
+    // The server confirmed a nickname (and may have added it to the list).
+    connect(session, &IrcSession::NicknamePanelChanged, this,
+            [this] { Guarded([&] { nicknames_->Refresh(); }); });
+
+    startup_.InsertAfter(QStringLiteral("read settings"), QStringLiteral("nicknames and recent servers"), [this] {
+        nicknames_->Refresh();
+        servers_->Recent().SetSlots(settings_.Values().servers.recentServers);
+    });
+    startup_.Append(QStringLiteral("load server list"), [this] {
+        servers_->Load(ServerListPath(), settings_.Values().servers.serverListBookmark);
+    });
+    // Each file is written on its own: a failure with one never costs the other.
+    shutdown_.InsertBefore(
+        QStringLiteral("write settings"), QStringLiteral("save server list"), [this] {
+            if (!servers_->Save(ServerListPath()))
+                std::fprintf(stderr, "Unable to write to %s\n", qPrintable(ServerListPath()));
+            Settings& values = settings_.Values();
+            values.servers.serverListBookmark = servers_->Bookmark();
+            values.servers.recentServers = servers_->Recent().Slots();
+        });
 }
 
 void Client::WriteSettings() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/asker.h"
 #include "app/settings.h"
 #include "app/step_sequence.h"
 #include "automation/program_events.h"
@@ -12,7 +13,10 @@
 namespace norvu {
 
 class IrcSession;
+class NicknameList;
 class RawData;
+class ServerList;
+class SessionServerConnector;
 
 // The composition root: creates the subsystems, wires them through their narrow
 // interfaces, runs start-up and shut-down as ordered steps and destroys the subsystems in
@@ -35,6 +39,12 @@ public:
     SettingsStore& SettingsFile() { return settings_; }
     IrcSession& Session() { return *session_; }
     RawData& Raw();
+    ServerList& Servers() { return *servers_; }
+    NicknameList& Nicknames() { return *nicknames_; }
+    QString ServerListPath() const { return programFolder_ + QStringLiteral("nrvsrvs.txt"); }
+    // The window's asker for the core's questions (the server list's warnings and
+    // confirmations); null when the window goes.
+    void SetAsker(Asker* asker) { asker_.SetTarget(asker); }
 
     StepSequence& StartupSteps() { return startup_; }
     StepSequence& ShutdownSteps() { return shutdown_; }
@@ -51,6 +61,7 @@ private:
     void BuildStartup();
     void BuildShutdown();
     void WriteSettings();
+    void WireServerList();
 
     QString programFolder_;
     // Creation order; members are destroyed in the reverse order.
@@ -58,6 +69,10 @@ private:
     ProgramEvents events_;
     SettingsStore settings_;
     std::unique_ptr<IrcSession> session_;
+    AskerRelay asker_;
+    std::unique_ptr<SessionServerConnector> connector_;
+    std::unique_ptr<ServerList> servers_;
+    std::unique_ptr<NicknameList> nicknames_;
 
     StepSequence startup_;
     StepSequence shutdown_;

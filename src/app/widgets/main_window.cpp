@@ -2,11 +2,18 @@
 
 #include "app/client.h"
 #include "app/guard.h"
+#include "app/nickname_list.h"
 #include "app/version.h"
+#include "app/widgets/message_box_asker.h"
+#include "app/widgets/messages_page.h"
 #include "app/widgets/settings_area.h"
 #include "app/widgets/status_strip.h"
+#include "app/widgets/you_page.h"
 #include "irc/session.h"
 #include "irc/widgets/server_info_page.h"
+#include "servers/server_list.h"
+#include "servers/widgets/connect_page.h"
+#include "servers/widgets/recent_connect_button.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -20,6 +27,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 namespace norvu {
 
@@ -44,8 +52,12 @@ MainWindow::MainWindow(Client& client, QWidget* parent) : QMainWindow(parent), c
     setObjectName(QStringLiteral("mainwindow"));
     setWindowTitle(QString::fromLatin1(kVersionText));
     setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+    asker_ = std::make_unique<MessageBoxAsker>(this);
+    client_.SetAsker(asker_.get());
     BuildToolBar();
     BuildPages();
+    client_.StartupSteps().Append(QStringLiteral("settings pages"),
+                                  [this] { FillSettingsPages(); });
 
     strip_ = new StatusStrip(client_.Status(), this);
     statusBar()->addWidget(strip_, 1);
@@ -63,7 +75,9 @@ MainWindow::MainWindow(Client& client, QWidget* parent) : QMainWindow(parent), c
     setMinimumSize(640, 420);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    client_.SetAsker(nullptr);
+}
 
 void MainWindow::BuildToolBar() {
     QToolBar* bar = addToolBar(QStringLiteral("Main"));
@@ -154,9 +168,35 @@ void MainWindow::BuildPages() {
     settings_ = new SettingsArea;
     AddPage(QStringLiteral("Settings"), settings_,
             style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    const auto holder = [this](const QString& title, QStyle::StandardPixmap icon) {
+        auto* page = new QWidget;
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        AddSettingsPage(title, page, style()->standardIcon(icon));
+        return page;
+    };
+    connectPage_ = holder(QStringLiteral("Connect"), QStyle::SP_DriveNetIcon);
+    youPage_ = holder(QStringLiteral("You"), QStyle::SP_DirHomeIcon);
+    messagesPage_ = holder(QStringLiteral("Messages"), QStyle::SP_FileDialogContentsView);
     serverInfo_ = new ServerInfoPage(client_.Session());
     AddSettingsPage(QStringLiteral("Server Info"), serverInfo_,
                     style()->standardIcon(QStyle::SP_MessageBoxInformation));
+}
+
+void MainWindow::FillSettingsPages() {
+    IrcSession& session = client_.Session();
+    auto* connectPage = new ConnectPage(client_.Servers());
+    connectPage_->layout()->addWidget(connectPage);
+    connect(connectPage, &ConnectPage::DisconnectRequested, this,
+            [this] { Guarded([this] { client_.Session().Disconnect(); }); });
+    RecentConnectButton* connectButton = connectPage->ConnectButton();
+    session.Hooks().stopRecentServersTimer = [connectButton] { connectButton->StopRecentTimer(); };
+
+    youPage_->layout()->addWidget(new YouPage(client_.Nicknames(), session.Settings()));
+    connect(&client_.Nicknames(), &NicknameList::CurrentNickChanged, this,
+            [this](const QString& text) { Guarded([&] { nickPanel_->setText(text); }); });
+    messagesPage_->layout()->addWidget(
+        new MessagesPage(session.Settings(), client_.SettingsFile().Values()));
 }
 
 int MainWindow::AddPage(const QString& title, QWidget* page, const QIcon& icon) {

@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QMainWindow>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -12,6 +13,7 @@ class QStackedWidget;
 namespace norvu {
 
 class Client;
+class MessageBoxAsker;
 class ServerInfoPage;
 class SettingsArea;
 class StatusStrip;
@@ -51,6 +53,8 @@ protected:
 private:
     void BuildToolBar();
     void BuildPages();
+    // The pages that show settings are filled once the settings were read.
+    void FillSettingsPages();
 
     Client& client_;
     QAction* connectAction_ = nullptr;
@@ -63,6 +67,10 @@ private:
     ServerInfoPage* serverInfo_ = nullptr;
     StatusStrip* strip_ = nullptr;
     bool shown_ = false;
+    std::unique_ptr<MessageBoxAsker> asker_;
+    QWidget* connectPage_ = nullptr;
+    QWidget* youPage_ = nullptr;
+    QWidget* messagesPage_ = nullptr;
 };
 
 } // namespace norvu

@@ -56,6 +56,12 @@ ServerTreeView::ServerTreeView(ServerList& list, QWidget* parent) : QTreeView(pa
     scrollTimer_.setInterval(kScrollIntervalMs);
     connect(&scrollTimer_, &QTimer::timeout, this, [this] { Guarded([&] { ScrollTick(); }); });
 
+    // The list may have been loaded before the view existed.
+    if (ServerNode* root = list.Model().Root())
+        expand(list.Model().IndexOf(root));
+    if (list.Selected() != nullptr)
+        setCurrentIndex(list.Model().IndexOf(list.Selected()));
+
     connect(&list, &ServerList::SelectionChanged, this, [this](const QModelIndex& index) {
         Guarded([&] {
             if (index != currentIndex())
