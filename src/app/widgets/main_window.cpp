@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -80,7 +79,7 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::BuildToolBar() {
-    QToolBar* bar = addToolBar(QStringLiteral("Main"));
+    QToolBar* bar = toolBar_ = addToolBar(QStringLiteral("Main"));
     bar->setObjectName(QStringLiteral("maintoolbar"));
     bar->setMovable(false);
     bar->setFloatable(false);
@@ -232,12 +231,10 @@ void MainWindow::ConnectToServerField() {
     const QString refusal = client_.Session().Connect(host, ports, host);
     if (refusal.isEmpty())
         return;
-    // Window-modal and answered later: no nested event loop while the session runs.
-    auto* box = new QMessageBox(QMessageBox::Warning, QString::fromLatin1(kApplicationTitle),
-                                refusal, QMessageBox::Ok, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->open();
+    Question question;
+    question.text = refusal;
+    question.warning = true;
+    asker_.Ask(question, [](AnswerKind) {});
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

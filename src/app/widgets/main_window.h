@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/widgets/message_box_asker.h"
+
 #include <QIcon>
 #include <QMainWindow>
 #include <memory>
@@ -9,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QStackedWidget;
+class QToolBar;
 
 namespace norvu {
 
@@ -37,6 +40,9 @@ public:
     SettingsArea& Settings() const { return *settings_; }
     ServerInfoPage& ServerInfo() const { return *serverInfo_; }
     StatusStrip& Strip() const { return *strip_; }
+    QToolBar* ToolBar() const { return toolBar_; }
+    // The window-modal message boxes of this window.
+    Asker& Questions() { return asker_; }
     QAction* ConnectAction() const { return connectAction_; }
     QAction* DisconnectAction() const { return disconnectAction_; }
     // "host:port" the connect button uses until the server list takes its place.
@@ -57,6 +63,8 @@ private:
     void FillSettingsPages();
 
     Client& client_;
+    MessageBoxAsker asker_{this};
+    QToolBar* toolBar_ = nullptr;
     QAction* connectAction_ = nullptr;
     QAction* disconnectAction_ = nullptr;
     QLineEdit* serverField_ = nullptr;
