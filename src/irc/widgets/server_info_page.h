@@ -2,13 +2,13 @@
 
 #include <QWidget>
 
-class QPlainTextEdit;
 class QTabWidget;
 
 namespace norvu {
 
 class IrcSession;
 class RawDataTab;
+class Tchattext;
 
 // The "Server Info" settings page: the tabs "Message of the Day" and "Raw Data".
 class ServerInfoPage : public QWidget {
@@ -17,14 +17,14 @@ public:
     explicit ServerInfoPage(IrcSession& session, QWidget* parent = nullptr);
 
     QTabWidget* Tabs() const { return tabs_; }
-    // Read-only text until the chat text view takes its place.
-    QPlainTextEdit* MotdView() const { return motd_; }
+    // The message-of-the-day view: a chat text view in the font "terminal".
+    Tchattext* MotdView() const { return motd_; }
     RawDataTab* Raw() const { return raw_; }
     void ShowRawTab();
 
 private:
     QTabWidget* tabs_;
-    QPlainTextEdit* motd_;
+    Tchattext* motd_;
     RawDataTab* raw_;
 };
 
