@@ -36,6 +36,7 @@ Tchattext::Tchattext(QWidget* parent) : QWidget(parent) {
     connect(&repaintTimer_, &QTimer::timeout, this, [this] {
         Guarded([&] {
             SyncScrollBar();
+            ViewMoved();
             update();
         });
     });
@@ -100,7 +101,14 @@ void Tchattext::OnScrollBarMoved(int position) {
         return;
     model_.ScrollTo(position);
     SyncScrollBar();
+    ViewMoved();
     update();
+}
+
+// The words under a resting pointer change when the view moves: find its link again.
+void Tchattext::ViewMoved() {
+    if (!selecting_ && mousePosition_.x() >= 0)
+        UpdateHover(mousePosition_);
 }
 
 void Tchattext::paintEvent(QPaintEvent* event) {
@@ -135,18 +143,27 @@ void Tchattext::wheelEvent(QWheelEvent* event) {
             return;
         model_.ScrollTo(std::max(0, model_.TopRow() - steps * kWheelRows));
         SyncScrollBar();
+        ViewMoved();
         update();
     });
 }
 
 QRegion Tchattext::WordsRegion(int first, int last) const {
     QRegion region;
-    if (first < 0)
+    if (first < 0 || first >= model_.WordCount())
         return region;
-    for (int word = first; word <= last && word < model_.WordCount(); ++word) {
-        const int row = model_.RowOf(word);
-        if (row >= model_.TopRow() && row <= model_.LastDrawnRow())
-            region += model_.WordRect(word);
+    last = std::min(last, model_.WordCount() - 1);
+    int row = model_.RowOf(first);
+    int x = model_.WordX(first);
+    for (int word = first; word <= last; ++word) {
+        if (row + 1 < model_.RowCount() && word == model_.RowFirstWord(row + 1)) {
+            ++row;
+            x = model_.RowStartX(row);
+        }
+        const int width = model_.WordWidth(word);
+        if (row >= model_.TopRow() && row <= model_.LastDrawnRow() && width > 0)
+            region += QRect(x, model_.ScreenY(row), width, model_.RowHeight(row));
+        x += width;
     }
     return region;
 }

@@ -64,6 +64,7 @@ private:
     void ScheduleRepaint();
     void SyncScrollBar();
     void OnScrollBarMoved(int position);
+    void ViewMoved();
     void UpdateHover(QPoint point);
     void Highlight(const ChatLink& link);
     QRegion WordsRegion(int first, int last) const;
