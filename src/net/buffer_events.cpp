@@ -20,7 +20,7 @@ void TBufferEvents::SetUpBufferedSocket(TBufferedSocket& socket, QObject* contex
     };
     TBufferedSocket* s = &socket;
     for (const auto& [signal, handler] : kEvents) {
-        QObject::connect(s, signal, context, [this, s, handler] {
+        QObject::connect(s, signal, context, [this, s, handler = handler] {
             Guarded([&] {
                 if (this->*handler)
                     (this->*handler)(*s);
