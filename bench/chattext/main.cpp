@@ -139,16 +139,18 @@ int Benchmark() {
     const ChatPaintOverlay overlay;
     std::mt19937 random(7);
     constexpr int kPaints = 50;
-    double paintTotal = 0;
+    std::vector<double> paints;
     for (int i = 0; i < kPaints; ++i) {
         model.ScrollTo(int(random() % unsigned(model.RowCount())));
         timer.start();
         QPainter painter(&target);
         PaintChatText(painter, model, background, overlay, QRect(QPoint(0, 0), kViewSize));
         painter.end();
-        paintTotal += timer.nsecsElapsed() / 1e6;
+        paints.push_back(timer.nsecsElapsed() / 1e6);
     }
-    Report("full paint 1280x1024, tiled (mean of 50)", paintTotal / kPaints, "ms", 8);
+    std::sort(paints.begin(), paints.end());
+    Report("full paint 1280x1024, tiled (median of 50)", paints[kPaints / 2], "ms", 8);
+    Report("full paint 1280x1024, tiled (fastest)", paints.front(), "ms", 8);
 
     constexpr int kScrolls = 10000;
     std::vector<double> scrolls;
