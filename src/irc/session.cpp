@@ -169,7 +169,8 @@ void IrcSession::OnConnected() {
     const QString identId = settings_.identd.trimmed().isEmpty()
                                 ? QString::fromLatin1(UserNameFor(settings_))
                                 : settings_.identd;
-    ident_->Start(settings_.identPort, identId);
+    if (settings_.identEnabled)
+        ident_->Start(settings_.identPort, identId);
     emit RawInputEnabledChanged(true);
     settings_.currentNick = LoginNick(settings_);
     firstTriedNick_ = settings_.currentNick;

@@ -22,7 +22,8 @@ struct SessionSettings {
     QString away; // MESSAGES away (entry-code placeholders allowed)
     bool xaway = false;
     bool invisible = false;
-    quint16 identPort = 113; // configurable so tests need no privileges
+    quint16 identPort = 113;  // configurable so tests need no privileges
+    bool identEnabled = true; // off where no socket may be opened (fuzzing)
 };
 
 // Username of the USER line: the email setting up to any "@", or the nickname when that is
