@@ -19,8 +19,9 @@ void TBufferEvents::SetUpBufferedSocket(TBufferedSocket& socket, QObject* contex
         {&TBufferedSocket::FileReceived, &TBufferEvents::OnFileReceived},
     };
     TBufferedSocket* s = &socket;
-    for (const auto& [signal, handler] : kEvents) {
-        QObject::connect(s, signal, context, [this, s, handler = handler] {
+    for (const auto& row : kEvents) {
+        const auto handler = row.second;
+        QObject::connect(s, row.first, context, [this, s, handler] {
             Guarded([&] {
                 if (this->*handler)
                     (this->*handler)(*s);
