@@ -40,8 +40,14 @@ public:
     std::function<void(TBasicClientSocket&, const TAsyncHostInfo&)> OnAsyncComplete;
 
     // Starts connecting to Address:Port. Throws ESockError ("Socket Already opened",
-    // "No address specified", "Error %d (%s) connecting", ...).
+    // "No address specified", "Error %d (%s) connecting", ...). The outcome comes later:
+    // OnConnect for a working connection; a refused or failed attempt closes itself and
+    // raises OnDisconnect with LastError() set, so Open may be called again from there.
+    // A peer's close raises OnDisconnect and leaves the socket to the handler to Close.
     void Open(SocketClass socketClass = SocketClass::Stream);
+    // Closes the connection, stops the countdown and drops any lookup answer on its way.
+    // Safe from inside this component's own handlers; do not delete the component there
+    // (use deleteLater).
     void Close();
     bool IsOpen() const;
     TStreamSocket* Socket() const { return socket_.get(); }

@@ -127,6 +127,25 @@ TEST(BufferedSocket, ReceiveStreamTakesWhatIsBufferedAndLeavesTheRest) {
     EXPECT_FALSE(c.Socket().IsReceiving());
 }
 
+TEST(BufferedSocket, LastBytesReachTheStreamBeforeThePeersCloseIsAnnounced) {
+    ConnectedBinaryClient c;
+    std::vector<std::string> order;
+    QBuffer stream;
+    stream.open(QIODevice::WriteOnly);
+    c.client.OnFileReceived = [&](TBufferedSocket&) { order.push_back("received"); };
+    c.client.OnDisconnect = [&](TBasicClientSocket&, TStreamSocket*) {
+        order.push_back("disconnect");
+    };
+    ASSERT_TRUE(c.Connect());
+    c.Socket().ReceiveStream(&stream, 5000, false);
+    const QByteArray data = Pattern(5000);
+    c.peer.accepted->write(data);
+    c.peer.accepted->disconnectFromHost();
+    ASSERT_TRUE(WaitFor([&] { return order.size() == 2; }));
+    EXPECT_EQ(order, (std::vector<std::string>{"received", "disconnect"}));
+    EXPECT_TRUE(stream.data() == data);
+}
+
 TEST(BufferedSocket, FullReadBufferStopsReadingUntilRoomIsMade) {
     ConnectedBinaryClient c;
     ASSERT_TRUE(c.Connect());
