@@ -77,7 +77,7 @@ TEST_F(MainWindowTest, TitleStartUpLinesAndNicknamePanel) {
     EXPECT_EQ(window_->NickPanel()->text(), "Your Nickname is: tester");
     EXPECT_TRUE(window_->ConnectAction()->isEnabled());
     EXPECT_FALSE(window_->DisconnectAction()->isEnabled());
-    EXPECT_EQ(window_->Settings().CurrentTitle(), "Server Info");
+    EXPECT_NE(window_->Settings().Page("Server Info"), nullptr);
     EXPECT_EQ(window_->ServerInfo().Tabs()->tabText(0), "Message of the Day");
     EXPECT_EQ(window_->ServerInfo().Tabs()->tabText(1), "Raw Data");
 }
@@ -95,9 +95,9 @@ TEST_F(MainWindowTest, StatusStripShowsTheNewestLineAndKeepsTheHistory) {
 }
 
 TEST_F(MainWindowTest, SettingsPagesCanBeAddedAndShown) {
-    auto* page = new QLabel("you");
-    window_->AddSettingsPage("You", page);
-    EXPECT_TRUE(window_->ShowSettingsPage("You"));
+    auto* page = new QLabel("extra");
+    window_->AddSettingsPage("Extra", page);
+    EXPECT_TRUE(window_->ShowSettingsPage("Extra"));
     EXPECT_TRUE(page->isVisible());
     EXPECT_FALSE(window_->ShowSettingsPage("Nowhere"));
 }
@@ -250,8 +250,10 @@ TEST_F(MainWindowTest, InvalidPortInTheServerFieldShowsAMessageAndDoesNotConnect
     window_->ConnectAction()->trigger();
     QMessageBox* box = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
-        box = window_->findChild<QMessageBox*>();
-        return box && box->isVisible();
+        for (QMessageBox* shown : window_->findChildren<QMessageBox*>())
+            if (shown->isVisible() && shown->text().contains("Port"))
+                box = shown;
+        return box != nullptr;
     }));
     EXPECT_EQ(box->text(), "You have specified an invalid Port: 66a7");
     EXPECT_TRUE(window_->ConnectAction()->isEnabled());

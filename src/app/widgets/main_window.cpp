@@ -198,6 +198,10 @@ void MainWindow::FillSettingsPages() {
         new MessagesPage(session.Settings(), client_.SettingsFile().Values()));
 }
 
+Asker& MainWindow::Questions() {
+    return *asker_;
+}
+
 int MainWindow::AddPage(const QString& title, QWidget* page, const QIcon& icon) {
     pages_->addWidget(page);
     pageSwitcher_->addItem(new QListWidgetItem(icon, title));
@@ -234,7 +238,7 @@ void MainWindow::ConnectToServerField() {
     Question question;
     question.text = refusal;
     question.warning = true;
-    asker_.Ask(question, [](AnswerKind) {});
+    asker_->Ask(question, [](AnswerKind) {});
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

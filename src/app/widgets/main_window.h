@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/widgets/message_box_asker.h"
+#include "app/asker.h"
 
 #include <QIcon>
 #include <QMainWindow>
@@ -42,7 +42,7 @@ public:
     StatusStrip& Strip() const { return *strip_; }
     QToolBar* ToolBar() const { return toolBar_; }
     // The window-modal message boxes of this window.
-    Asker& Questions() { return asker_; }
+    Asker& Questions();
     QAction* ConnectAction() const { return connectAction_; }
     QAction* DisconnectAction() const { return disconnectAction_; }
     // "host:port" the connect button uses until the server list takes its place.
@@ -63,7 +63,6 @@ private:
     void FillSettingsPages();
 
     Client& client_;
-    MessageBoxAsker asker_{this};
     QToolBar* toolBar_ = nullptr;
     QAction* connectAction_ = nullptr;
     QAction* disconnectAction_ = nullptr;
