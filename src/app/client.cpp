@@ -3,6 +3,9 @@
 #include "app/guard.h"
 #include "app/nickname_list.h"
 #include "app/version.h"
+#include "chat/chat_registry.h"
+#include "irc/channel_replies.h"
+#include "irc/messages.h"
 #include "irc/raw_data.h"
 #include "irc/session.h"
 #include "irc/socket_link.h"
@@ -39,6 +42,7 @@ Client::Client(const QString& programFolder, std::unique_ptr<ServerLink> link, Q
     BuildStartup();
     BuildShutdown();
     WireServerList();
+    WireChats();
 }
 
 Client::~Client() = default;

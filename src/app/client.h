@@ -8,11 +8,15 @@
 #include "irc/server_link.h"
 
 #include <QObject>
+#include <functional>
 #include <memory>
 
 namespace norvu {
 
 class IrcSession;
+class ChannelReplies;
+class ChatRegistry;
+class MessageHandler;
 class NicknameList;
 class RawData;
 class ServerList;
@@ -41,6 +45,17 @@ public:
     RawData& Raw();
     ServerList& Servers() { return *servers_; }
     NicknameList& Nicknames() { return *nicknames_; }
+    ChatRegistry& Chats() { return *chats_; }
+    MessageHandler& Messages() { return *messages_; }
+    ChannelReplies& ChannelReplyHandler() { return *channelReplies_; }
+
+    // Lines from users (JOIN, PRIVMSG, ...) go here; the made-up MODE line of a channel's
+    // initial modes too. Until the membership handling is installed, only PRIVMSG and
+    // NOTICE are handled.
+    void SetUserLineHandler(std::function<void(const QByteArray& line)> handler);
+    void HandleUserLine(const QByteArray& line);
+    // The PRIVMSG and NOTICE branch of the user-line handling (after its gates).
+    void HandleMessageLine(const QByteArray& line);
     QString ServerListPath() const { return programFolder_ + QStringLiteral("nrvsrvs.txt"); }
     // The window's asker for the core's questions (the server list's warnings and
     // confirmations); null when the window goes.
@@ -62,6 +77,7 @@ private:
     void BuildShutdown();
     void WriteSettings();
     void WireServerList();
+    void WireChats();
 
     QString programFolder_;
     // Creation order; members are destroyed in the reverse order.
@@ -73,6 +89,10 @@ private:
     std::unique_ptr<SessionServerConnector> connector_;
     std::unique_ptr<ServerList> servers_;
     std::unique_ptr<NicknameList> nicknames_;
+    std::unique_ptr<ChatRegistry> chats_;
+    std::unique_ptr<MessageHandler> messages_;
+    std::unique_ptr<ChannelReplies> channelReplies_;
+    std::function<void(const QByteArray& line)> userLineHandler_;
 
     StepSequence startup_;
     StepSequence shutdown_;

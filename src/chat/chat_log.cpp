@@ -1,0 +1,120 @@
+#include "chat/chat_log.h"
+
+#include "chat/status_history.h"
+#include "chat/tpickeritem.h"
+#include "irc/protocol_text.h"
+
+#include <QLocale>
+
+namespace norvu {
+
+namespace {
+
+const QByteArray kRule = QByteArray(55, '-');
+const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
+
+// Writes one line; a failing write ends the log like any other file error.
+bool WriteLogText(QFile& file, const QByteArray& line) {
+    return file.write(line + kLineEnd) == line.size() + kLineEnd.size() && file.flush();
+}
+
+} // namespace
+
+QString LogFileName(const QByteArray& name) {
+    QString text = DecodeProtocolText(name);
+    for (QChar& c : text) {
+        if (c == QLatin1Char('/') || c == QChar(0))
+            c = QLatin1Char('_');
+    }
+    if (text.isEmpty() || text == QLatin1String(".") || text == QLatin1String(".."))
+        text = QString(text.size() + 1, QLatin1Char('_'));
+    return text;
+}
+
+ChatLog::ChatLog(StatusHistory& status, QString programFolder)
+    : status_(status), programFolder_(std::move(programFolder)),
+      now_([] { return QDateTime::currentDateTime(); }) {}
+
+QString ChatLog::DateText(const QDateTime& when) {
+    return QLocale::system().toString(when.date(), QLocale::ShortFormat);
+}
+
+QString ChatLog::TimeText(const QDateTime& when) {
+    return QLocale::system().toString(when.time(), QLocale::LongFormat);
+}
+
+QString ChatLog::LogPathFor(const Tpickeritem& record) const {
+    return programFolder_ + QStringLiteral("logs/") + LogFileName(record.logName) +
+           QStringLiteral(".txt");
+}
+
+void ChatLog::StartLog(Tpickeritem& record) {
+    if (record.logging)
+        return;
+    record.logPath = LogPathFor(record);
+    // A later visit adds to the log of an earlier one instead of wiping it.
+    auto file = std::make_unique<QFile>(record.logPath);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Append)) {
+        status_.AddStatus(QStringLiteral("Can't create a LogFile."));
+        record.logging = false;
+        return;
+    }
+    const QDateTime now = now_();
+    const QString when = DateText(now) + QStringLiteral(" at ") + TimeText(now);
+    const QString partner = DecodeProtocolText(record.nick);
+    QString start;
+    QString status;
+    switch (record.kind) {
+    case kChannelKind:
+        start = QStringLiteral("Logging Started for Channel ") + DecodeProtocolText(record.name);
+        status = QStringLiteral("Now Logging ") + DecodeProtocolText(record.name);
+        break;
+    case kPrivateKind:
+        start = QStringLiteral("Logging Started for Private Chat with ") + partner;
+        status = QStringLiteral("Now Logging Private Chat with ") + partner;
+        break;
+    default:
+        start = QStringLiteral("Logging Started for DCC Chat with ") + partner;
+        status = QStringLiteral("Now Logging DCC Chat with ") + partner;
+        break;
+    }
+    if (!WriteLogText(*file, (start + QStringLiteral(" at ") + when).toUtf8()) ||
+        !WriteLogText(*file, kRule)) {
+        status_.AddStatus(QStringLiteral("Can't create a LogFile."));
+        return;
+    }
+    record.logFile = std::move(file);
+    record.logging = true;
+    status_.AddStatus(status + QStringLiteral(" as ") + record.logPath);
+}
+
+void ChatLog::WriteLine(Tpickeritem& record, const QByteArray& line) {
+    if (!record.logging || !record.logFile)
+        return;
+    if (!WriteLogText(*record.logFile, line)) {
+        // A full disk or a vanished file: stop logging rather than fail on every line.
+        status_.AddStatus(QStringLiteral("Can't write to the LogFile (") + record.logPath +
+                          QStringLiteral(")."));
+        record.logFile.reset();
+        record.logging = false;
+    }
+}
+
+void ChatLog::EndLog(Tpickeritem& record) {
+    if (!record.logging)
+        return;
+    if (record.logFile) {
+        const QDateTime now = now_();
+        WriteLogText(*record.logFile, kRule);
+        WriteLogText(*record.logFile, (QStringLiteral("Log Terminated. ") + DateText(now) +
+                                       QStringLiteral(" at ") + TimeText(now))
+                                          .toUtf8());
+        record.logFile->close();
+        record.logFile.reset();
+    }
+    status_.AddStatus(QStringLiteral("Logging Terminated. (") + record.logPath +
+                      QStringLiteral(")"));
+    record.logging = false;
+}
+
+} // namespace norvu

@@ -1,0 +1,366 @@
+#include "chat/chat_registry.h"
+
+#include "automation/program_events.h"
+#include "chat/status_history.h"
+#include "irc/protocol_text.h"
+
+namespace norvu {
+
+namespace {
+
+struct GroupHeader {
+    const char* key;
+    const char* caption;
+    int image;
+};
+
+constexpr GroupHeader kHeaders[] = {
+    {"Settings", "Settings", kSettingsImage},
+    {"Public Chat", "Public Chat", kPublicChatImage},
+    {"Private Chat", "Private Chat", kPrivateChatImage},
+    {"DCC Chat", "DCC Chat", kDccChatImage},
+    {"Filest", "Files", kFilesImage},
+};
+
+struct ChatKindInfo {
+    int headerImage;
+    int chatImage;
+};
+
+ChatKindInfo KindInfo(int kind) {
+    switch (kind) {
+    case kChannelKind:
+        return {kPublicChatImage, kChannelChatImage};
+    case kPrivateKind:
+        return {kPrivateChatImage, kPrivateChatItemImage};
+    default:
+        return {kDccChatImage, kDccChatItemImage};
+    }
+}
+
+} // namespace
+
+ChatRegistry::ChatRegistry(StatusHistory& status, ProgramEvents& events,
+                           const QString& programFolder, QObject* parent)
+    : QObject(parent), status_(status), events_(events), log_(status, programFolder),
+      factory_(&modelFactory_) {
+    for (const GroupHeader& header : kHeaders)
+        AddHeader(QString::fromLatin1(header.key), QString::fromLatin1(header.caption),
+                  header.image);
+}
+
+ChatRegistry::~ChatRegistry() {
+    // Logs are closed properly even when nobody ran the shut-down.
+    for (Entry& entry : entries_)
+        log_.EndLog(*entry.item);
+}
+
+void ChatRegistry::SetWindowFactory(ChatWindowFactory* factory) {
+    factory_ = factory ? factory : &modelFactory_;
+}
+
+void ChatRegistry::AddHeader(const QString& key, const QString& caption, int image) {
+    auto item = std::make_unique<Tpickeritem>();
+    item->imageIndex = image;
+    item->caption = caption;
+    item->kind = kHeaderKind;
+    entries_.push_back({key, std::move(item)});
+}
+
+int ChatRegistry::IndexOf(const Tpickeritem* record) const {
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].item.get() == record)
+            return int(i);
+    }
+    return -1;
+}
+
+Tpickeritem* ChatRegistry::Header(const QString& key) const {
+    for (const Entry& entry : entries_) {
+        if (entry.item->IsHeader() && entry.key == key)
+            return entry.item.get();
+    }
+    return nullptr;
+}
+
+int ChatRegistry::InsertPosition(int headerImage, int chatImage) const {
+    int last = -1;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const int image = entries_[i].item->imageIndex;
+        if (image == headerImage || image == chatImage)
+            last = int(i);
+    }
+    // Without its header (after CloseAllChats) a chat goes to the end.
+    return last < 0 ? Count() : last + 1;
+}
+
+QByteArray ChatRegistry::OwnNick() const {
+    return hooks_.currentNick ? hooks_.currentNick().toUtf8() : QByteArray();
+}
+
+Tpickeritem* ChatRegistry::CreateChat(int kind, const QByteArray& caption) {
+    const ChatKindInfo info = KindInfo(kind);
+    const int position = InsertPosition(info.headerImage, info.chatImage);
+    auto item = std::make_unique<Tpickeritem>();
+    item->imageIndex = info.chatImage;
+    item->caption = DecodeProtocolText(caption);
+    item->displayState = 0;
+    item->newText = true;
+    item->kind = kind;
+    item->logName = caption;
+    Tpickeritem* record = item.get();
+    record->views = factory_->CreateWindow(*record);
+    entries_.insert(entries_.begin() + position, Entry{record->caption, std::move(item)});
+    return record;
+}
+
+Tpickeritem* ChatRegistry::OpenChannelChat(const QByteArray& channel) {
+    Tpickeritem* record = CreateChat(kChannelKind, channel);
+    record->name = channel;
+    if (hooks_.autoLog && hooks_.autoLog())
+        log_.StartLog(*record);
+    emit ChatAdded(record);
+    emit PickerChanged();
+    return record;
+}
+
+Tpickeritem* ChatRegistry::OpenPrivateChat(const QByteArray& nick, const QByteArray& address) {
+    Tpickeritem* record = CreateChat(kPrivateKind, nick);
+    record->nick = nick;
+    record->address = address;
+    if (hooks_.autoLog && hooks_.autoLog())
+        log_.StartLog(*record);
+    emit ChatAdded(record);
+    emit PickerChanged();
+    return record;
+}
+
+Tpickeritem* ChatRegistry::OpenDccChatOut(const QByteArray& nick, const QByteArray& address,
+                                          QObject* connectingSocket) {
+    Tpickeritem* record = CreateChat(kDccKind, nick);
+    record->nick = nick;
+    record->address = address;
+    record->connectingSocket = connectingSocket;
+    if (hooks_.autoLog && hooks_.autoLog())
+        log_.StartLog(*record);
+    emit ChatAdded(record);
+    emit PickerChanged();
+    return record;
+}
+
+Tpickeritem* ChatRegistry::OpenDccChatIn(const QByteArray& nick, QObject* acceptedConnection,
+                                         QObject* listeningSocket) {
+    Tpickeritem* record = CreateChat(kDccKind, nick);
+    record->nick = nick;
+    record->acceptedConnection = acceptedConnection;
+    record->listeningSocket = listeningSocket;
+    if (hooks_.autoLog && hooks_.autoLog())
+        log_.StartLog(*record);
+    emit ChatAdded(record);
+    emit PickerChanged();
+    return record;
+}
+
+Tpickeritem* ChatRegistry::FindChannelChat(const QByteArray& channel) const {
+    for (const Entry& entry : entries_) {
+        if (entry.item->IsChannel() && SameIgnoringCase(entry.item->name, channel))
+            return entry.item.get();
+    }
+    return nullptr;
+}
+
+Tpickeritem* ChatRegistry::FindPrivateChat(const QByteArray& nick) const {
+    for (const Entry& entry : entries_) {
+        if (entry.item->IsPrivate() && SameIgnoringCase(entry.item->nick, nick))
+            return entry.item.get();
+    }
+    return nullptr;
+}
+
+Tpickeritem* ChatRegistry::FindDccChat(const QByteArray& nick) const {
+    for (const Entry& entry : entries_) {
+        if (entry.item->IsDcc() && SameIgnoringCase(entry.item->nick, nick))
+            return entry.item.get();
+    }
+    return nullptr;
+}
+
+Tpickeritem* ChatRegistry::FindChatByView(const QObject* textView) const {
+    for (const Entry& entry : entries_) {
+        if (entry.item->views && textView && entry.item->views->TextView() == textView)
+            return entry.item.get();
+    }
+    return nullptr;
+}
+
+Tpickeritem* ChatRegistry::FindChatByPage(const QObject* page) const {
+    for (const Entry& entry : entries_) {
+        if (entry.item->views && page && entry.item->views->Page() == page)
+            return entry.item.get();
+    }
+    return nullptr;
+}
+
+void ChatRegistry::WriteChatLine(Tpickeritem* record, const QByteArray& text, int origin) {
+    if (!record || !record->views)
+        return;
+    record->views->AddLine(origin, text);
+    if (record->logging)
+        log_.WriteLine(*record, text);
+    if (!record->shown && !record->newText) {
+        record->newText = true;
+        emit PickerChanged();
+    }
+}
+
+void ChatRegistry::WriteChatLine(Tpickeritem* record, const QString& text, int origin) {
+    if (!record || !record->views)
+        return;
+    record->views->AddLine(origin, text);
+    if (record->logging)
+        log_.WriteLine(*record, text.toUtf8());
+    if (!record->shown && !record->newText) {
+        record->newText = true;
+        emit PickerChanged();
+    }
+}
+
+void ChatRegistry::ShowTopic(Tpickeritem* record, const QString& text) {
+    if (record && record->views)
+        record->views->SetTopStrip(text);
+}
+
+void ChatRegistry::SetShown(Tpickeritem* record, bool shown) {
+    if (!record || !Contains(record))
+        return;
+    record->shown = shown;
+    if (shown && record->newText) {
+        record->newText = false;
+        emit PickerChanged();
+    }
+}
+
+void ChatRegistry::JoinChannel(const QByteArray& name) {
+    const QByteArray channel = name.trimmed();
+    if (channel.isEmpty())
+        return;
+    const QString shown = DecodeProtocolText(channel);
+    if (FindChannelChat(channel)) {
+        status_.AddStatus(QStringLiteral("You are already on ") + shown + QStringLiteral("."));
+        return;
+    }
+    if (hooks_.sendServerLine)
+        hooks_.sendServerLine(QByteArrayLiteral("JOIN ") + channel);
+    status_.AddStatus(QStringLiteral("Trying to Join ") + shown + QStringLiteral("."));
+}
+
+void ChatRegistry::RequestPrivateChat(const QByteArray& nick) {
+    if (nick.isEmpty() || SameIgnoringCase(nick, OwnNick()))
+        return;
+    if (FindPrivateChat(nick)) {
+        status_.AddStatus(QStringLiteral("Already in a Private Chat with ") +
+                          DecodeProtocolText(nick));
+        return;
+    }
+    OpenPrivateChat(nick, QByteArray());
+}
+
+void ChatRegistry::InboundPrivateMessage(const QByteArray& nick, const QByteArray& address,
+                                         const QByteArray& text) {
+    for (Entry& entry : entries_) {
+        Tpickeritem* chat = entry.item.get();
+        if (!chat->IsPrivate())
+            continue;
+        if (SameIgnoringCase(chat->nick, nick)) {
+            chat->address = address;
+            WriteChatLine(chat, text, 1);
+            events_.RaiseEvent(chat, QStringLiteral("Inbound Message"), nick, address);
+            return;
+        }
+        // An empty address (a chat the user opened) matches nobody.
+        if (!address.isEmpty() && SameIgnoringCase(chat->address, address)) {
+            // The partner changed nick: the chat follows.
+            WriteChatLine(chat, chat->nick + " is now " + nick + ".", 0);
+            chat->nick = nick;
+            chat->caption = DecodeProtocolText(nick);
+            entry.key = chat->caption;
+            WriteChatLine(chat, text, 1);
+            emit PickerChanged();
+            events_.RaiseEvent(chat, QStringLiteral("Inbound Message"), nick, address);
+            return;
+        }
+    }
+    if (hooks_.ignoreAllPrivateChat && hooks_.ignoreAllPrivateChat()) {
+        const QByteArray lower = FoldCase(nick);
+        if (lower != "chanserv" && lower != "nickserv")
+            return;
+    }
+    Tpickeritem* chat = OpenPrivateChat(nick, address);
+    WriteChatLine(chat, text, 1);
+    events_.RaiseEvent(nullptr, QStringLiteral("A User is Requesting a Private Chat"), nick,
+                       address);
+}
+
+void ChatRegistry::ChangeNick(const QString& nick) {
+    if (hooks_.changeNick)
+        hooks_.changeNick(nick);
+}
+
+void ChatRegistry::CloseChannelChat(const QByteArray& channel) {
+    if (Tpickeritem* record = FindChannelChat(channel))
+        RemoveChat(record, false);
+}
+
+void ChatRegistry::ClosePrivateChat(const QByteArray& nick) {
+    if (Tpickeritem* record = FindPrivateChat(nick))
+        RemoveChat(record, false);
+}
+
+void ChatRegistry::CloseDccChat(const QByteArray& nick) {
+    for (Entry& entry : entries_) {
+        Tpickeritem* chat = entry.item.get();
+        if (chat->IsDcc() && SameIgnoringCase(chat->nick, nick) &&
+            (chat->connectingSocket || chat->listeningSocket)) {
+            if (hooks_.closeDccConnection)
+                hooks_.closeDccConnection(*chat);
+            RemoveChat(chat, false);
+            return;
+        }
+    }
+}
+
+void ChatRegistry::RemoveChat(Tpickeritem* record, bool atShutdown) {
+    const int index = IndexOf(record);
+    if (index < 0 || record->IsHeader())
+        return;
+    emit ChatRemoving(record, atShutdown);
+    log_.EndLog(*record);
+    // Take the entry out first, so nothing finds the chat while its window goes.
+    std::unique_ptr<Tpickeritem> owned = std::move(entries_[size_t(index)].item);
+    entries_.erase(entries_.begin() + index);
+    owned->views.reset();
+    owned.reset();
+    emit PickerChanged();
+}
+
+void ChatRegistry::RemoveAllChats() {
+    for (int i = Count() - 1; i >= 0; --i) {
+        if (i < Count() && !At(i).IsHeader())
+            RemoveChat(&At(i), true);
+    }
+}
+
+void ChatRegistry::CloseAllChats() {
+    for (int i = Count() - 1; i >= 0; --i) {
+        if (i >= Count())
+            continue;
+        if (At(i).IsHeader()) {
+            entries_.erase(entries_.begin() + i);
+            emit PickerChanged();
+        } else {
+            RemoveChat(&At(i), true);
+        }
+    }
+}
+
+} // namespace norvu

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "chat/chat_log.h"
+#include "chat/chat_views.h"
+#include "chat/tpickeritem.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace norvu {
+
+class ProgramEvents;
+class StatusHistory;
+
+// Every open chat with the five group headers, in the order the picker draws them:
+// Settings, Public Chat, the channels, Private Chat, the private chats, DCC Chat, the DCC
+// chats, Files. The registry owns the records and their windows; the handlers of server
+// lines find chats here and write into them through WriteChatLine.
+class ChatRegistry : public QObject {
+    Q_OBJECT
+public:
+    // What the registry needs from the rest of the program; unset hooks do nothing.
+    struct Hooks {
+        std::function<void(const QByteArray& line)> sendServerLine;
+        std::function<QString()> currentNick;
+        // The own nickname: at once while disconnected, else asked of the server.
+        std::function<void(const QString& nick)> changeNick;
+        // "Ignore All Requests for Private Chat".
+        std::function<bool()> ignoreAllPrivateChat;
+        // The toolbar switch "Auto-Log all Chats".
+        std::function<bool()> autoLog;
+        // Closes the connection of a DCC chat (its sockets belong to the DCC chat list).
+        std::function<void(Tpickeritem& record)> closeDccConnection;
+    };
+
+    ChatRegistry(StatusHistory& status, ProgramEvents& events, const QString& programFolder,
+                 QObject* parent = nullptr);
+    ~ChatRegistry() override;
+
+    void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+    Hooks& GetHooks() { return hooks_; }
+    // Null: windows without widgets (the text models only).
+    void SetWindowFactory(ChatWindowFactory* factory);
+    ChatLog& Log() { return log_; }
+
+    // --- the ordered entries (keys are the captions)
+    int Count() const { return int(entries_.size()); }
+    Tpickeritem& At(int index) const { return *entries_[size_t(index)].item; }
+    const QString& Key(int index) const { return entries_[size_t(index)].key; }
+    int IndexOf(const Tpickeritem* record) const;
+    // A group header by key ("Settings", "Public Chat", "Private Chat", "DCC Chat", "Filest").
+    Tpickeritem* Header(const QString& key) const;
+    bool Contains(const Tpickeritem* record) const { return IndexOf(record) >= 0; }
+
+    // --- creating chats (hidden, not selected, caption bold)
+    Tpickeritem* OpenChannelChat(const QByteArray& channel);
+    Tpickeritem* OpenPrivateChat(const QByteArray& nick, const QByteArray& address);
+    Tpickeritem* OpenDccChatOut(const QByteArray& nick, const QByteArray& address,
+                                QObject* connectingSocket);
+    Tpickeritem* OpenDccChatIn(const QByteArray& nick, QObject* acceptedConnection,
+                               QObject* listeningSocket);
+
+    // --- lookups (names and nicks ignoring ASCII case)
+    Tpickeritem* FindChannelChat(const QByteArray& channel) const;
+    Tpickeritem* FindPrivateChat(const QByteArray& nick) const;
+    Tpickeritem* FindDccChat(const QByteArray& nick) const;
+    Tpickeritem* FindChatByView(const QObject* textView) const;
+    Tpickeritem* FindChatByPage(const QObject* page) const;
+
+    // One line into the chat's text view and log; origin 0 server text, 1 another user's
+    // text, 2 the user's own. A chat not shown gets its new-text flag.
+    void WriteChatLine(Tpickeritem* record, const QByteArray& text, int origin);
+    void WriteChatLine(Tpickeritem* record, const QString& text, int origin);
+    // The topic strip of a channel window: channel + ": " + topic without codes.
+    void ShowTopic(Tpickeritem* record, const QString& text);
+
+    // The picker (or the page switcher) shows or hides a chat's page; showing clears the
+    // new-text flag.
+    void SetShown(Tpickeritem* record, bool shown);
+
+    // --- user operations
+    void JoinChannel(const QByteArray& name);
+    void RequestPrivateChat(const QByteArray& nick);
+    void InboundPrivateMessage(const QByteArray& nick, const QByteArray& address,
+                               const QByteArray& text);
+    void ChangeNick(const QString& nick);
+
+    // --- closing
+    void CloseChannelChat(const QByteArray& channel);
+    void ClosePrivateChat(const QByteArray& nick);
+    void CloseDccChat(const QByteArray& nick);
+    void RemoveChat(Tpickeritem* record, bool atShutdown);
+    // End of a server session: every chat goes, the headers stay.
+    void RemoveAllChats();
+    // Shut-down: every chat and header.
+    void CloseAllChats();
+
+signals:
+    // The picker should repaint (an entry came, went or changed its caption or flag).
+    void PickerChanged();
+    void ChatAdded(Tpickeritem* record);
+    // Before the record and its window go; unless atShutdown the picker selects another.
+    void ChatRemoving(Tpickeritem* record, bool atShutdown);
+
+private:
+    void AddHeader(const QString& key, const QString& caption, int image);
+    Tpickeritem* CreateChat(int kind, const QByteArray& caption);
+    int InsertPosition(int headerImage, int chatImage) const;
+    QByteArray OwnNick() const;
+
+    StatusHistory& status_;
+    ProgramEvents& events_;
+    ChatLog log_;
+    Hooks hooks_;
+    ModelChatWindowFactory modelFactory_;
+    ChatWindowFactory* factory_;
+    struct Entry {
+        QString key;
+        std::unique_ptr<Tpickeritem> item;
+    };
+    std::vector<Entry> entries_;
+};
+
+} // namespace norvu

@@ -1,0 +1,197 @@
+#include "chat/nick_list.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace norvu {
+
+namespace {
+
+inline char Fold(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
+}
+
+// <0, 0, >0 comparing folded bytes.
+int FoldedCompare(const char* a, qsizetype aSize, const char* b, qsizetype bSize) {
+    const qsizetype n = std::min(aSize, bSize);
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char x = static_cast<unsigned char>(Fold(a[i]));
+        const unsigned char y = static_cast<unsigned char>(Fold(b[i]));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return aSize == bSize ? 0 : (aSize < bSize ? -1 : 1);
+}
+
+bool IsRank(char rank) {
+    return rank == NickList::kOp || rank == NickList::kVoice || rank == NickList::kMember;
+}
+
+} // namespace
+
+QByteArray FoldCase(const QByteArray& text) {
+    QByteArray out = text;
+    for (char& c : out)
+        c = Fold(c);
+    return out;
+}
+
+bool SameIgnoringCase(const QByteArray& a, const QByteArray& b) {
+    return a.size() == b.size() && FoldedCompare(a.data(), a.size(), b.data(), b.size()) == 0;
+}
+
+bool NickList::Less(const QByteArray& a, const QByteArray& b) {
+    const int folded = FoldedCompare(a.data(), a.size(), b.data(), b.size());
+    if (folded != 0)
+        return folded < 0;
+    return a < b;
+}
+
+int NickList::LowerBound(const QByteArray& item) const {
+    return int(std::lower_bound(items_.begin(), items_.end(), item, Less) - items_.begin());
+}
+
+int NickList::FindItem(char rank, const QByteArray& nick) const {
+    // The first item not below rank + folded nick; an equal one differs at most in case.
+    const QByteArray key = rank + FoldCase(nick);
+    const int row = int(std::lower_bound(items_.begin(), items_.end(), key,
+                                         [](const QByteArray& item, const QByteArray& k) {
+                                             return FoldedCompare(item.data(), item.size(),
+                                                                  k.data(), k.size()) < 0;
+                                         }) -
+                        items_.begin());
+    if (row < Count() && SameIgnoringCase(items_[size_t(row)], key))
+        return row;
+    return -1;
+}
+
+int NickList::Find(const QByteArray& nick) const {
+    if (nick.isEmpty())
+        return -1;
+    for (char rank : {kOp, kVoice, kMember}) {
+        const int row = FindItem(rank, nick);
+        if (row >= 0)
+            return row;
+    }
+    return -1;
+}
+
+char NickList::RankOf(const QByteArray& nick) const {
+    const int row = Find(nick);
+    return row < 0 ? char(0) : Rank(row);
+}
+
+void NickList::InsertSorted(QByteArray item) {
+    const int row = LowerBound(item);
+    if (observer_)
+        observer_->BeginInsert(row);
+    items_.insert(items_.begin() + row, std::move(item));
+    if (observer_)
+        observer_->EndInsert();
+}
+
+void NickList::RemoveRow(int row) {
+    if (observer_)
+        observer_->BeginRemove(row);
+    items_.erase(items_.begin() + row);
+    if (observer_)
+        observer_->EndRemove();
+}
+
+bool NickList::Add(char rank, const QByteArray& nick) {
+    if (!IsRank(rank) || nick.isEmpty() || Contains(nick))
+        return false;
+    InsertSorted(rank + nick);
+    return true;
+}
+
+bool NickList::SetRank(const QByteArray& nick, char rank) {
+    const int row = Find(nick);
+    if (row < 0 || !IsRank(rank))
+        return false;
+    if (Rank(row) == rank)
+        return true;
+    QByteArray item = items_[size_t(row)];
+    item[0] = rank;
+    RemoveRow(row);
+    InsertSorted(std::move(item));
+    return true;
+}
+
+bool NickList::Remove(const QByteArray& nick) {
+    const int row = Find(nick);
+    if (row < 0)
+        return false;
+    RemoveRow(row);
+    return true;
+}
+
+bool NickList::Rename(const QByteArray& oldNick, const QByteArray& newNick) {
+    const int row = Find(oldNick);
+    if (row < 0 || newNick.isEmpty())
+        return false;
+    const char rank = Rank(row);
+    RemoveRow(row);
+    // A nick that only changed its case, or one that is listed already, is not doubled.
+    const int other = Find(newNick);
+    if (other >= 0)
+        RemoveRow(other);
+    InsertSorted(rank + newNick);
+    return true;
+}
+
+void NickList::Clear() {
+    if (items_.empty())
+        return;
+    if (observer_)
+        observer_->BeginReset();
+    items_.clear();
+    if (observer_)
+        observer_->EndReset();
+}
+
+void NickList::AddBatch(const QList<QPair<char, QByteArray>>& members) {
+    if (members.isEmpty())
+        return;
+    if (observer_)
+        observer_->BeginReset();
+    // Later names of the batch win over earlier ones and over the list.
+    QHash<QByteArray, qsizetype> latest;
+    latest.reserve(members.size());
+    for (qsizetype i = 0; i < members.size(); ++i) {
+        const auto& [rank, nick] = members[i];
+        if (IsRank(rank) && !nick.isEmpty())
+            latest.insert(FoldCase(nick), i);
+    }
+    std::vector<QByteArray> added;
+    added.reserve(size_t(latest.size()));
+    std::vector<int> dropped;
+    for (qsizetype i = 0; i < members.size(); ++i) {
+        const auto& [rank, nick] = members[i];
+        if (!IsRank(rank) || nick.isEmpty() || latest.value(FoldCase(nick), -1) != i)
+            continue;
+        const int row = Find(nick);
+        if (row >= 0) {
+            if (Rank(row) == rank)
+                continue;
+            dropped.push_back(row); // re-added below with the new rank
+        }
+        added.push_back(rank + nick);
+    }
+    // Cleared only now: the searches above need the list sorted.
+    for (int row : dropped)
+        items_[size_t(row)].clear();
+    if (!dropped.empty())
+        items_.erase(std::remove_if(items_.begin(), items_.end(),
+                                    [](const QByteArray& item) { return item.isEmpty(); }),
+                     items_.end());
+    std::sort(added.begin(), added.end(), Less);
+    const size_t middle = items_.size();
+    items_.insert(items_.end(), std::make_move_iterator(added.begin()),
+                  std::make_move_iterator(added.end()));
+    std::inplace_merge(items_.begin(), items_.begin() + qsizetype(middle), items_.end(), Less);
+    if (observer_)
+        observer_->EndReset();
+}
+
+} // namespace norvu

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "chat/nick_list.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <memory>
+
+class QObject;
+
+namespace norvu {
+
+class ChatViews;
+
+// Picker icons: the group headers' and their chats'.
+inline constexpr int kSettingsImage = 19;
+inline constexpr int kPublicChatImage = 49;
+inline constexpr int kChannelChatImage = 5;
+inline constexpr int kPrivateChatImage = 9;
+inline constexpr int kPrivateChatItemImage = 10;
+inline constexpr int kDccChatImage = 6;
+inline constexpr int kDccChatItemImage = 7;
+inline constexpr int kFilesImage = 12;
+
+enum ChatKind : qint32 { kHeaderKind = -1, kChannelKind = 0, kPrivateKind = 1, kDccKind = 2 };
+
+// One entry of the chat registry: a group header or an open chat with its window. Plain
+// fields, kept by the handlers that own each part (membership and modes, logging, DCC).
+struct Tpickeritem {
+    qint32 imageIndex = 0;
+    QString caption;
+    // 0 idle, 1 under the pointer in the picker, 2 the entry shown, 10..17 tiled at 1..8.
+    qint32 displayState = 0;
+    bool newText = false; // text arrived while not shown: the picker draws it bold
+    qint32 kind = kHeaderKind;
+
+    // Channels.
+    QByteArray name; // as typed or received
+    QByteArray topic;
+    bool flag1 = false; // kept by the membership and mode handling
+    bool flag2 = false;
+    bool hasUserLimit = false;
+    qint32 userLimit = 0;
+    bool hasPassword = false;
+    QByteArray password;
+
+    // Private and DCC chats: the partner.
+    QByteArray nick;
+    QByteArray address;
+
+    // DCC chat connections (owned by the DCC chat list).
+    QObject* connectingSocket = nullptr;
+    QObject* acceptedConnection = nullptr;
+    QObject* listeningSocket = nullptr;
+    QString fileServerFolder;
+    qint32 fileServerFetches = 0;
+
+    bool shown = false; // the chat's page is the visible one
+    bool hideJoins = false;
+    bool hideParts = false;
+    bool hideQuits = false;
+    bool hideKicks = false;
+
+    // Channel modes m, n, t, p, s, i.
+    bool moderated = false;
+    bool noOutsideMessages = false;
+    bool topicByOpsOnly = false;
+    bool privateMode = false;
+    bool secret = false;
+    bool inviteOnly = false;
+
+    QString ownRank = QStringLiteral("slime"); // "op", "voice" or "slime"
+
+    // Logging.
+    bool logging = false;
+    std::unique_ptr<QFile> logFile;
+    QString logPath;
+    QByteArray logName; // channel name or the partner's nick as the chat was opened
+
+    bool soundEnabled = true;
+
+    // Channel members (channels only; empty otherwise).
+    NickList nicks;
+
+    // The window: text view, entry, nick list box, control button, panels. None for
+    // headers; owned by the record.
+    std::unique_ptr<ChatViews> views;
+
+    Tpickeritem();
+    ~Tpickeritem();
+    Tpickeritem(const Tpickeritem&) = delete;
+    Tpickeritem& operator=(const Tpickeritem&) = delete;
+
+    bool IsHeader() const { return kind == kHeaderKind; }
+    bool IsChannel() const { return kind == kChannelKind; }
+    bool IsPrivate() const { return kind == kPrivateKind; }
+    bool IsDcc() const { return kind == kDccKind; }
+};
+
+} // namespace norvu

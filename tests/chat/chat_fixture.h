@@ -1,0 +1,62 @@
+#pragma once
+
+#include "automation/program_events.h"
+#include "chat/chat_registry.h"
+#include "chat/status_history.h"
+#include "support/temp_program_folder.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace norvu::test {
+
+// A registry without widgets over a temporary program folder, the user on "Me", with the
+// lines sent and the events raised recorded.
+class ChatFixture : public ::testing::Test {
+protected:
+    ChatFixture() : registry(status, events, folder.Path() + QStringLiteral("/")) {
+        ChatRegistry::Hooks hooks;
+        hooks.sendServerLine = [this](const QByteArray& line) { sent.append(line); };
+        hooks.currentNick = [this] { return ownNick; };
+        hooks.changeNick = [this](const QString& nick) { changedTo.append(nick); };
+        hooks.ignoreAllPrivateChat = [this] { return ignoreAll; };
+        hooks.autoLog = [this] { return autoLog; };
+        registry.SetHooks(std::move(hooks));
+        events.Attach([this](const ProgramEvent& e) {
+            raised.append(e.event + QStringLiteral("|") + QString::fromUtf8(e.nick) +
+                          QStringLiteral("|") + QString::fromUtf8(e.address));
+        });
+    }
+
+    QStringList Keys() const {
+        QStringList keys;
+        for (int i = 0; i < registry.Count(); ++i)
+            keys.append(registry.Key(i));
+        return keys;
+    }
+    // The text of each line of a chat.
+    static QStringList Lines(Tpickeritem* chat) {
+        QStringList lines;
+        ChatTextModel& model = chat->views->TextModel();
+        for (int w = 0; w < model.WordCount(); ++w) {
+            if (model.LineStart(w) || lines.isEmpty())
+                lines.append(model.WordText(w));
+            else
+                lines.last() += model.WordText(w);
+        }
+        return lines;
+    }
+
+    TempProgramFolder folder;
+    StatusHistory status;
+    ProgramEvents events;
+    ChatRegistry registry;
+    QString ownNick = QStringLiteral("Me");
+    bool ignoreAll = false;
+    bool autoLog = false;
+    QList<QByteArray> sent;
+    QStringList changedTo;
+    QStringList raised;
+};
+
+} // namespace norvu::test

@@ -1,0 +1,152 @@
+#include "chat_fixture.h"
+
+namespace norvu::test {
+
+using ChatRegistryTest = ChatFixture;
+
+TEST_F(ChatRegistryTest, ChatsGoUnderTheirHeadersInCreationOrder) {
+    EXPECT_EQ(Keys(), QStringList({"Settings", "Public Chat", "Private Chat", "DCC Chat", "Filest"}));
+    EXPECT_EQ(registry.Header("Filest")->caption, "Files");
+    registry.OpenPrivateChat("bob", "b@host");
+    registry.OpenChannelChat("#one");
+    registry.OpenDccChatOut("dave", "d@host", nullptr);
+    registry.OpenChannelChat("#two");
+    registry.OpenPrivateChat("carol", "c@host");
+    registry.OpenChannelChat("#three");
+    EXPECT_EQ(Keys(), QStringList({"Settings", "Public Chat", "#one", "#two", "#three",
+                                   "Private Chat", "bob", "carol", "DCC Chat", "dave", "Filest"}));
+    Tpickeritem* chat = registry.FindChannelChat("#TWO");
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(chat->imageIndex, kChannelChatImage);
+    EXPECT_TRUE(chat->newText); // a new chat is announced in bold
+    EXPECT_EQ(chat->ownRank, "slime");
+    EXPECT_TRUE(chat->soundEnabled);
+    EXPECT_EQ(registry.FindPrivateChat("CAROL")->imageIndex, kPrivateChatItemImage);
+    EXPECT_EQ(registry.FindChatByPage(chat->views->Page()), chat);
+    EXPECT_EQ(registry.FindChatByView(chat->views->TextView()), chat);
+    EXPECT_EQ(registry.FindPrivateChat("#two"), nullptr);
+}
+
+TEST_F(ChatRegistryTest, LineToAHiddenChatMakesItBoldAndAShownChatStaysPlain) {
+    Tpickeritem* hidden = registry.OpenChannelChat("#a");
+    Tpickeritem* shown = registry.OpenChannelChat("#b");
+    registry.SetShown(hidden, false);
+    registry.SetShown(shown, true);
+    hidden->newText = false;
+    int repaints = 0;
+    QObject::connect(&registry, &ChatRegistry::PickerChanged, [&] { ++repaints; });
+    registry.WriteChatLine(hidden, QByteArray("<x> hi"), 1);
+    registry.WriteChatLine(shown, QByteArray("<x> hi"), 1);
+    EXPECT_TRUE(hidden->newText);
+    EXPECT_FALSE(shown->newText);
+    EXPECT_EQ(repaints, 1);
+    EXPECT_EQ(Lines(hidden), QStringList({"<x> hi"}));
+}
+
+TEST_F(ChatRegistryTest, PrivateMessageFromAKnownAddressRenamesTheChat) {
+    Tpickeritem* chat = registry.OpenPrivateChat("Bob", "bob@host.example");
+    registry.InboundPrivateMessage("Robert", "bob@host.example", "<Robert> it's me");
+    EXPECT_EQ(registry.FindPrivateChat("robert"), chat);
+    EXPECT_EQ(registry.FindPrivateChat("bob"), nullptr);
+    EXPECT_EQ(chat->caption, "Robert");
+    EXPECT_EQ(Keys().indexOf("Robert"), 3);
+    EXPECT_EQ(Lines(chat), QStringList({"Bob is now Robert.", "<Robert> it's me"}));
+    EXPECT_EQ(raised, QStringList({"Inbound Message|Robert|bob@host.example"}));
+}
+
+struct InboundCase {
+    const char* name;
+    bool ignoreAll;
+    QByteArray nick;
+    bool opens;
+};
+
+class InboundPrivateTest : public ChatFixture, public ::testing::WithParamInterface<InboundCase> {};
+
+TEST_P(InboundPrivateTest, NewSenderOpensAChatUnlessAllAreIgnored) {
+    const InboundCase& c = GetParam();
+    ignoreAll = c.ignoreAll;
+    registry.InboundPrivateMessage(c.nick, "u@h", "<" + c.nick + "> hello");
+    Tpickeritem* chat = registry.FindPrivateChat(c.nick);
+    ASSERT_EQ(chat != nullptr, c.opens);
+    if (!c.opens) {
+        EXPECT_TRUE(raised.isEmpty());
+        return;
+    }
+    EXPECT_EQ(chat->address, "u@h");
+    EXPECT_EQ(Lines(chat), QStringList({"<" + QString::fromUtf8(c.nick) + "> hello"}));
+    EXPECT_EQ(raised, QStringList({"A User is Requesting a Private Chat|" +
+                                   QString::fromUtf8(c.nick) + "|u@h"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InboundPrivateTest,
+    ::testing::Values(InboundCase{"Open", false, "alice", true},
+                      InboundCase{"Ignored", true, "alice", false},
+                      InboundCase{"ChanServ", true, "ChanServ", true},
+                      InboundCase{"NickServ", true, "NICKSERV", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ChatRegistryTest, KnownNickTakesTheNewAddressAndNoSecondChat) {
+    Tpickeritem* chat = registry.OpenPrivateChat("bob", "");
+    registry.InboundPrivateMessage("BOB", "bob@new", "<BOB> hi");
+    EXPECT_EQ(chat->address, "bob@new");
+    EXPECT_EQ(Keys().count(), 6);
+    // A chat the user opened has no address yet: it must not catch other senders.
+    registry.OpenPrivateChat("carol", "");
+    registry.InboundPrivateMessage("dave", "", "<dave> x");
+    EXPECT_NE(registry.FindPrivateChat("dave"), nullptr);
+    EXPECT_NE(registry.FindPrivateChat("carol"), nullptr);
+}
+
+TEST_F(ChatRegistryTest, RequestPrivateChat) {
+    registry.RequestPrivateChat("mE");
+    EXPECT_EQ(Keys().count(), 5);
+    registry.RequestPrivateChat("bob");
+    EXPECT_NE(registry.FindPrivateChat("bob"), nullptr);
+    registry.RequestPrivateChat("BOB");
+    EXPECT_EQ(status.Last(), "Already in a Private Chat with BOB");
+    EXPECT_EQ(Keys().count(), 6);
+}
+
+TEST_F(ChatRegistryTest, JoinChannelTrimsAndRefusesAChannelAlreadyOpen) {
+    registry.JoinChannel("   ");
+    EXPECT_TRUE(sent.isEmpty());
+    registry.JoinChannel("  #new ");
+    EXPECT_EQ(sent, QList<QByteArray>({"JOIN #new"}));
+    EXPECT_EQ(status.Last(), "Trying to Join #new.");
+    registry.OpenChannelChat("#Here");
+    registry.JoinChannel("#here");
+    EXPECT_EQ(sent.size(), 1);
+    EXPECT_EQ(status.Last(), "You are already on #here.");
+}
+
+TEST_F(ChatRegistryTest, EndOfSessionRemovesEveryChatAndShutdownEverything) {
+    registry.OpenChannelChat("#a");
+    registry.OpenPrivateChat("b", "b@h");
+    registry.OpenDccChatIn("c", nullptr, nullptr);
+    QStringList removed;
+    QObject::connect(&registry, &ChatRegistry::ChatRemoving,
+                     [&](Tpickeritem* r, bool atShutdown) {
+                         EXPECT_TRUE(atShutdown);
+                         removed.append(r->caption);
+                     });
+    registry.RemoveAllChats();
+    EXPECT_EQ(removed, QStringList({"c", "b", "#a"})); // last to first
+    EXPECT_EQ(Keys(), QStringList({"Settings", "Public Chat", "Private Chat", "DCC Chat", "Filest"}));
+    registry.OpenChannelChat("#a");
+    registry.CloseAllChats();
+    EXPECT_EQ(registry.Count(), 0);
+}
+
+TEST_F(ChatRegistryTest, ClosingAChatByNameAndChangeNickGoesThrough) {
+    registry.OpenChannelChat("#a");
+    registry.OpenPrivateChat("bob", "");
+    registry.CloseChannelChat("#A");
+    registry.ClosePrivateChat("BOB");
+    EXPECT_EQ(registry.Count(), 5);
+    registry.ChangeNick("other");
+    EXPECT_EQ(changedTo, QStringList({"other"}));
+}
+
+} // namespace norvu::test
