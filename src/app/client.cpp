@@ -101,10 +101,11 @@ void Client::WireServerList() {
     connect(session, &IrcSession::NicknamePanelChanged, this,
             [this] { Guarded([&] { nicknames_->Refresh(); }); });
 
-    startup_.InsertAfter(QStringLiteral("read settings"), QStringLiteral("nicknames and recent servers"), [this] {
-        nicknames_->Refresh();
-        servers_->Recent().SetSlots(settings_.Values().servers.recentServers);
-    });
+    startup_.InsertAfter(QStringLiteral("read settings"),
+                         QStringLiteral("nicknames and recent servers"), [this] {
+                             nicknames_->Refresh();
+                             servers_->Recent().SetSlots(settings_.Values().servers.recentServers);
+                         });
     startup_.Append(QStringLiteral("load server list"), [this] {
         servers_->Load(ServerListPath(), settings_.Values().servers.serverListBookmark);
     });

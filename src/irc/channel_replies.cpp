@@ -17,7 +17,7 @@ struct RankMark {
 // Servers mark owners and admins with "~" and "&" and half-operators with "%"; the list
 // only knows three ranks, so they fold into operator and voice.
 constexpr RankMark kRankMarks[] = {
-    {'~', NickList::kOp}, {'&', NickList::kOp},    {'@', NickList::kOp},
+    {'~', NickList::kOp},    {'&', NickList::kOp},    {'@', NickList::kOp},
     {'%', NickList::kVoice}, {'+', NickList::kVoice},
 };
 
@@ -100,9 +100,10 @@ void ChannelReplies::OnNames(const ServerLine& line) {
         if (member.second.isEmpty())
             continue;
         if (SameIgnoringCase(member.second, own)) {
-            static const QHash<char, QString> kOwnRank = {{NickList::kOp, QStringLiteral("op")},
-                                                          {NickList::kVoice, QStringLiteral("voice")},
-                                                          {NickList::kMember, QStringLiteral("slime")}};
+            static const QHash<char, QString> kOwnRank = {
+                {NickList::kOp, QStringLiteral("op")},
+                {NickList::kVoice, QStringLiteral("voice")},
+                {NickList::kMember, QStringLiteral("slime")}};
             chat->ownRank = kOwnRank.value(member.first);
         }
         members.append(std::move(member));

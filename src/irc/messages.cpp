@@ -47,8 +47,8 @@ void MessageHandler::PlainPrivateMessage(const UserLine& line) {
         return;
     }
     if (hooks_.awayOn && hooks_.awayOn()) {
-        const QString away = hooks_.awayText ? EscapeEntryCodes(hooks_.awayText()).trimmed()
-                                             : QString();
+        const QString away =
+            hooks_.awayText ? EscapeEntryCodes(hooks_.awayText()).trimmed() : QString();
         if (hooks_.sendServerLine)
             hooks_.sendServerLine("PRIVMSG " + line.nick + " :" + away.toUtf8());
         return;

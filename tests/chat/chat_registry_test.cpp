@@ -5,7 +5,8 @@ namespace norvu::test {
 using ChatRegistryTest = ChatFixture;
 
 TEST_F(ChatRegistryTest, ChatsGoUnderTheirHeadersInCreationOrder) {
-    EXPECT_EQ(Keys(), QStringList({"Settings", "Public Chat", "Private Chat", "DCC Chat", "Filest"}));
+    EXPECT_EQ(Keys(),
+              QStringList({"Settings", "Public Chat", "Private Chat", "DCC Chat", "Filest"}));
     EXPECT_EQ(registry.Header("Filest")->caption, "Files");
     registry.OpenPrivateChat("bob", "b@host");
     registry.OpenChannelChat("#one");
@@ -79,13 +80,12 @@ TEST_P(InboundPrivateTest, NewSenderOpensAChatUnlessAllAreIgnored) {
                                    QString::fromUtf8(c.nick) + "|u@h"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, InboundPrivateTest,
-    ::testing::Values(InboundCase{"Open", false, "alice", true},
-                      InboundCase{"Ignored", true, "alice", false},
-                      InboundCase{"ChanServ", true, "ChanServ", true},
-                      InboundCase{"NickServ", true, "NICKSERV", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, InboundPrivateTest,
+                         ::testing::Values(InboundCase{"Open", false, "alice", true},
+                                           InboundCase{"Ignored", true, "alice", false},
+                                           InboundCase{"ChanServ", true, "ChanServ", true},
+                                           InboundCase{"NickServ", true, "NICKSERV", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChatRegistryTest, KnownNickTakesTheNewAddressAndNoSecondChat) {
     Tpickeritem* chat = registry.OpenPrivateChat("bob", "");
@@ -126,14 +126,14 @@ TEST_F(ChatRegistryTest, EndOfSessionRemovesEveryChatAndShutdownEverything) {
     registry.OpenPrivateChat("b", "b@h");
     registry.OpenDccChatIn("c", nullptr, nullptr);
     QStringList removed;
-    QObject::connect(&registry, &ChatRegistry::ChatRemoving,
-                     [&](Tpickeritem* r, bool atShutdown) {
-                         EXPECT_TRUE(atShutdown);
-                         removed.append(r->caption);
-                     });
+    QObject::connect(&registry, &ChatRegistry::ChatRemoving, [&](Tpickeritem* r, bool atShutdown) {
+        EXPECT_TRUE(atShutdown);
+        removed.append(r->caption);
+    });
     registry.RemoveAllChats();
     EXPECT_EQ(removed, QStringList({"c", "b", "#a"})); // last to first
-    EXPECT_EQ(Keys(), QStringList({"Settings", "Public Chat", "Private Chat", "DCC Chat", "Filest"}));
+    EXPECT_EQ(Keys(),
+              QStringList({"Settings", "Public Chat", "Private Chat", "DCC Chat", "Filest"}));
     registry.OpenChannelChat("#a");
     registry.CloseAllChats();
     EXPECT_EQ(registry.Count(), 0);
