@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <random>
 #include <sys/resource.h>
+#include <time.h>
 
 using namespace norvu;
 
@@ -28,6 +29,13 @@ double CpuSeconds() {
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// CPU time of this thread in milliseconds: steadier than wall time on a busy machine.
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
 long RssKilobytes() {
@@ -125,12 +133,11 @@ int Benchmark() {
     Report("addline of 100,000 lines, CPU", addCpu, "s", 0.8);
     Report("memory held (VmRSS growth)", (rssAfter - rssBefore) / 1024.0, "MB", 40);
 
-    QElapsedTimer timer;
     double worstLayout = 0;
     for (int i = 0; i < 6; ++i) {
-        timer.start();
+        const double start = ThreadCpuMs();
         model.SetViewSize(i % 2 ? kViewSize.width() : 1000, kViewSize.height());
-        worstLayout = std::max(worstLayout, timer.nsecsElapsed() / 1e6);
+        worstLayout = std::max(worstLayout, ThreadCpuMs() - start);
     }
     Report("re-layout after a resize (worst of 6)", worstLayout, "ms", 100);
 
@@ -142,11 +149,11 @@ int Benchmark() {
     std::vector<double> paints;
     for (int i = 0; i < kPaints; ++i) {
         model.ScrollTo(int(random() % unsigned(model.RowCount())));
-        timer.start();
+        const double start = ThreadCpuMs();
         QPainter painter(&target);
         PaintChatText(painter, model, background, overlay, QRect(QPoint(0, 0), kViewSize));
         painter.end();
-        paints.push_back(timer.nsecsElapsed() / 1e6);
+        paints.push_back(ThreadCpuMs() - start);
     }
     std::sort(paints.begin(), paints.end());
     Report("full paint 1280x1024, tiled (median of 50)", paints[kPaints / 2], "ms", 8);
@@ -156,16 +163,17 @@ int Benchmark() {
     std::vector<double> scrolls;
     scrolls.reserve(kScrolls);
     for (int i = 0; i < kScrolls; ++i) {
-        timer.start();
+        const double start = ThreadCpuMs();
         model.ScrollTo(int(random() % unsigned(model.RowCount())));
-        scrolls.push_back(timer.nsecsElapsed() / 1e6);
+        scrolls.push_back(ThreadCpuMs() - start);
     }
     std::sort(scrolls.begin(), scrolls.end());
     double scrollTotal = 0;
     for (double ms : scrolls)
         scrollTotal += ms;
-    Report("scroll to an arbitrary row (mean)", scrollTotal / kScrolls, "ms", 1);
-    Report("scroll to an arbitrary row (99th pct)", scrolls[kScrolls * 99 / 100], "ms", 1);
+    Report("scroll to an arbitrary row (mean)", scrollTotal / kScrolls * 1000, "us", 1000);
+    Report("scroll to an arbitrary row (99th pct)", scrolls[kScrolls * 99 / 100] * 1000, "us",
+           1000);
 
     // Bursts: 3000 lines, five at a time with the event loop running between them, then
     // 3000 lines without the event loop getting a look in.
@@ -176,6 +184,7 @@ int Benchmark() {
     QApplication::processEvents();
     view.FlushPendingRepaint();
     int before = view.PaintCount();
+    QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < 3000; ++i) {
         view.addline(i % 3, lines[i]);

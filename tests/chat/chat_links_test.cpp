@@ -1,0 +1,103 @@
+// Which tokens are links, of what kind, and what a click hands on.
+#include "chat/chat_links.h"
+
+#include <gtest/gtest.h>
+
+namespace norvu {
+namespace {
+
+struct LinkCase {
+    const char* line;
+    const char* pointAt; // a word of the line
+    LinkKind kind;
+    const char* target;
+    const char* token = nullptr;
+};
+
+const LinkCase kLinks[] = {
+    {"see (www.Example.org/A). ok", "(www.Example.org/A). ", LinkKind::Web, "www.Example.org/A",
+     "(www.Example.org/A)."},
+    {"at \"https://a.org/x?y=1\", ok", "\"https://a.org/x?y=1\", ", LinkKind::Web,
+     "https://a.org/x?y=1"},
+    {"get ftp://files.org/pub", "ftp://files.org/pub", LinkKind::Web, "ftp://files.org/pub"},
+    {"HTTP://LOUD.ORG", "HTTP://LOUD.ORG", LinkKind::Web, "HTTP://LOUD.ORG"},
+    {"join #norvu now", "#norvu ", LinkKind::Channel, "#norvu"},
+    {"join @#ops", "@#ops", LinkKind::Channel, "#ops"},
+    {"join +#voiced", "+#voiced", LinkKind::Channel, "#voiced"},
+    {"<bob> !bob tune.MID", "tune.MID", LinkKind::Wav, "tune.MID"},
+    {"x tune.wav", "tune.wav", LinkKind::None, ""}, // no one to ask for it
+    {"<alice> hello", "<alice> ", LinkKind::Nick, "alice"},
+    {"<> hello", "<> ", LinkKind::None, ""},
+    {"just words", "words", LinkKind::None, ""},
+    {"mail a#b", "a#b", LinkKind::None, ""},
+};
+
+int FindWord(const ChatTextModel& model, const QString& text) {
+    for (int i = 0; i < model.WordCount(); ++i) {
+        if (model.WordText(i) == text)
+            return i;
+    }
+    return -1;
+}
+
+TEST(ChatLinks, Classification) {
+    for (const LinkCase& c : kLinks) {
+        SCOPED_TRACE(c.line);
+        ChatTextModel model;
+        model.SetViewSize(2000, 400);
+        model.addline(1, QString::fromUtf8(c.line));
+        // The word holding the first character of pointAt (long tokens are cut in several).
+        const qsizetype offset = QString::fromUtf8(c.line).indexOf(QString::fromUtf8(c.pointAt));
+        ASSERT_GE(offset, 0);
+        int word = 0;
+        for (qsizetype seen = model.WordText(0).size(); seen <= offset; ++word)
+            seen += model.WordText(word + 1).size();
+        const ChatLink link = FindLink(model, word);
+        EXPECT_EQ(link.kind, c.kind);
+        if (c.kind != LinkKind::None)
+            EXPECT_EQ(link.target, QString::fromUtf8(c.target));
+        if (c.token)
+            EXPECT_EQ(link.token, QString::fromUtf8(c.token));
+    }
+}
+
+TEST(ChatLinks, TokenJoinsCutWordsButNotLines) {
+    ChatTextModel model;
+    model.SetViewSize(2000, 400);
+    model.addline(1, QStringLiteral("end"));
+    const QString address = QStringLiteral("www.example.org/") + QString(60, u'x');
+    model.addline(1, address + QStringLiteral(" tail"));
+    ASSERT_GT(model.WordCount(), 4); // the address is cut into several words
+    const int last = FindWord(model, QStringLiteral("tail")) - 1;
+    const ChatLink link = FindLink(model, last);
+    EXPECT_EQ(link.kind, LinkKind::Web);
+    EXPECT_EQ(link.token, address);
+    EXPECT_EQ(link.firstWord, 1);
+    EXPECT_EQ(link.lastWord, last);
+}
+
+TEST(ChatLinks, NickClickNeedsAnotherNick) {
+    ChatTextModel model;
+    model.SetViewSize(2000, 400);
+    model.addline(1, QStringLiteral("<ME> hi"));
+    const ChatLink link = FindLink(model, 0);
+    QList<QByteArray> chats;
+    ChatLinkActions actions;
+    actions.requestPrivateChat = [&](const QByteArray& nick) { chats << nick; };
+    actions.ownNick = [] { return QByteArray("me"); };
+    ActOnLink(link, true, actions);
+    EXPECT_TRUE(chats.isEmpty());
+    actions.ownNick = [] { return QByteArray("other"); };
+    ActOnLink(link, true, actions);
+    EXPECT_EQ(chats, QList<QByteArray>{"ME"});
+}
+
+TEST(ChatLinks, Texts) {
+    EXPECT_EQ(DccChatQuestion(QStringLiteral("bob")),
+              QStringLiteral("Are you sure you want to Start a DCC Chat with bob?"));
+    EXPECT_EQ(SoundRequestLine(QStringLiteral("bob"), QStringLiteral("a.wav")),
+              QStringLiteral("- Requesting a.wav from bob."));
+}
+
+} // namespace
+} // namespace norvu
