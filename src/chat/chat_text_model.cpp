@@ -394,18 +394,26 @@ int ChatTextModel::WordAt(QPoint point) const {
     return -1;
 }
 
+// The narrowed box leaves the gap at a space free of links; where a long token was cut
+// into several words the edge between them is no gap, so the box is not narrowed there.
 int ChatTextModel::LinkWordAt(QPoint point) const {
-    const int row = RowAtY(point.y());
-    if (row < 0)
+    const int word = WordAt(point);
+    if (word < 0)
         return -1;
-    int x = RowStartX(row);
-    for (int i = RowFirstWord(row), end = RowEndWord(row); i < end; ++i) {
-        const int width = words_[i].width;
-        if (point.x() > x + 3 && point.x() < x + width - 5)
-            return i;
-        x += width;
-    }
-    return -1;
+    const int x = WordX(word);
+    const int width = WordWidth(word);
+    const bool joinsPrevious = !LineStart(word) && word > 0 && !EndsWithSpace(word - 1);
+    const bool joinsNext = !EndsWithSpace(word) && word + 1 < WordCount() && !LineStart(word + 1);
+    if (point.x() <= x + 3 && !joinsPrevious)
+        return -1;
+    if (point.x() >= x + width - 5 && !joinsNext)
+        return -1;
+    return word;
+}
+
+bool ChatTextModel::EndsWithSpace(int word) const {
+    const StoredWord& stored = words_[word];
+    return stored.length > 0 && text_[size_t(TextOffset(word)) + stored.length - 1] == ' ';
 }
 
 QRect ChatTextModel::WordRect(int word) const {

@@ -126,10 +126,11 @@ public:
     // The visible row at a screen y, or -1.
     int RowAtY(int y) const;
     // The visible word whose box holds the point, or -1. For links the box is narrowed by
-    // 3 pixels on the left and 5 on the right, so that the gap between words is no link.
+    // 3 pixels on the left and 5 on the right where the word meets another token.
     int WordAt(QPoint point) const;
     int LinkWordAt(QPoint point) const;
     QRect WordRect(int word) const;
+    bool EndsWithSpace(int word) const;
 
     // Selection: how many UTF-16 units of a word lie left of a pointer x (whole
     // characters only), and the pixel width of a word's first units.

@@ -101,3 +101,28 @@ TEST(ChatLinks, Texts) {
 
 } // namespace
 } // namespace norvu
+
+namespace norvu {
+namespace {
+
+TEST(ChatLinks, PointerFindsLinksOnlyInsideTokens) {
+    ChatTextModel model;
+    model.SetViewSize(2000, 400);
+    model.addline(1, QStringLiteral("hello www.example.org/") + QString(60, u'x') +
+                         QStringLiteral(" world"));
+    const int second = 2; // "hello ", then the address cut in pieces
+    ASSERT_FALSE(model.EndsWithSpace(1));
+    const int y = model.WordRect(second).center().y();
+    // Where two pieces of the address meet there is no gap.
+    const int joint = model.WordX(second);
+    EXPECT_GE(model.LinkWordAt(QPoint(joint, y)), 0);
+    EXPECT_GE(model.LinkWordAt(QPoint(joint - 1, y)), 0);
+    // Next to a space there is.
+    const int address = 1;
+    EXPECT_EQ(model.LinkWordAt(QPoint(model.WordX(address) + 1, y)), -1);
+    EXPECT_EQ(model.LinkWordAt(QPoint(model.WordX(address) - 2, y)), -1);
+    EXPECT_EQ(model.LinkWordAt(QPoint(model.WordX(address) + 5, y)), address);
+}
+
+} // namespace
+} // namespace norvu

@@ -37,7 +37,11 @@ protected:
 
     QPoint Middle(int word) { return view.Model().WordRect(word).center(); }
 
-    void Hover(QPoint point) { QTest::mouseMove(&view, point); }
+    // Qt drops a move to where the pointer already is: come from elsewhere.
+    void Hover(QPoint point) {
+        QTest::mouseMove(&view, QPoint(view.width() - 1, view.height() - 1));
+        QTest::mouseMove(&view, point);
+    }
 
     Tchattext view;
 };
@@ -253,6 +257,37 @@ TEST_F(TchattextTest, ResizeKeepsTheBottomWord) {
     view.resize(260, 300);
     EXPECT_EQ(view.Model().LastDrawnRow(), view.Model().RowOf(bottom));
     EXPECT_EQ(view.ScrollBar()->value(), view.Model().TopRow());
+}
+
+} // namespace
+} // namespace norvu
+
+namespace norvu {
+namespace {
+
+bool HasColour(const QImage& image, const QRect& rect, QColor colour) {
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            if (image.pixelColor(x, y) == colour)
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(TchattextTest, HoveredLinkIsDrawnInTheLinkColour) {
+    ChatTheme theme = ChatTheme::NewTheme1();
+    theme.linkColour = kMircPalette[8];
+    theme.origins[1].colour = kMircPalette[0];
+    view.ApplyTheme(theme);
+    view.addline(1, QStringLiteral("join #norvu now"));
+    view.FlushPendingRepaint();
+    const int channel = Find(QStringLiteral("#norvu "));
+    const QRect rect = view.Model().WordRect(channel);
+    EXPECT_FALSE(HasColour(view.grab().toImage(), rect, ToQColor(kMircPalette[8])));
+    Hover(Middle(channel));
+    ASSERT_TRUE(view.HighlightedLink().IsLink());
+    EXPECT_TRUE(HasColour(view.grab().toImage(), rect, ToQColor(kMircPalette[8])));
 }
 
 } // namespace
