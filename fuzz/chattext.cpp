@@ -1,5 +1,7 @@
 // Random bytes into the chat text view's model: addline with every kind of code, layout at
 // odd sizes and themes, scrolling, link finding and selection. Nothing may crash or hang.
+// Fontconfig keeps memory that LeakSanitizer reports: run with
+// LSAN_OPTIONS=suppressions=scripts/lsan.supp.
 #include "chat/chat_links.h"
 #include "chat/chat_selection.h"
 #include "chat/chat_text_model.h"
