@@ -43,8 +43,14 @@ int main(int argc, char** argv) {
     Client client(folder);
     MainWindow window(client);
     TerminationSignals terminationSignals;
-    QObject::connect(&terminationSignals, &TerminationSignals::Received, &window,
-                     [&window](int) { Guarded([&] { window.close(); }); });
+    QObject::connect(&terminationSignals, &TerminationSignals::Received, &window, [&window](int) {
+        Guarded([&] {
+            // The normal close runs the shut-down; quitting as well ends
+            // the run even while some other top-level window is open.
+            window.close();
+            QCoreApplication::quit();
+        });
+    });
 
     window.show(); // the first show runs the start-up steps
     if (!parsed.options.host.isEmpty()) {
