@@ -27,7 +27,9 @@ std::unique_ptr<ServerNode> ParseServerList(const QByteArray& bytes) {
             last = root.get();
             continue;
         }
-        if (depth == 0 || depth > lastDepth + 1)
+        // Deeper than any folder, server or data line can be: the file is damaged (and a
+        // tree thousands of levels deep would exhaust the stack of every tree walk).
+        if (depth == 0 || depth > lastDepth + 1 || depth > kMaxNodeDepth)
             return nullptr;
         ServerNode* parent = last;
         for (int d = lastDepth; d >= depth; --d)

@@ -14,7 +14,8 @@ namespace norvu {
 
 // The tree of a file, or none when the file is empty or its levels are inconsistent
 // (the first line indented, a line more than one level deeper than the line before, a
-// second line at the root's level). Kinds are derived from the shape.
+// second line at the root's level, a line deeper than a data line can be). Kinds are
+// derived from the shape.
 std::unique_ptr<ServerNode> ParseServerList(const QByteArray& bytes);
 QByteArray SerializeServerList(const ServerNode& root);
 

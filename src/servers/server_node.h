@@ -14,6 +14,8 @@ inline constexpr int kOpenFolderImage = 31;
 inline constexpr int kServerImage = 32;
 inline constexpr int kServerDataImage = 33; // the HOST: and PORT: lines
 inline constexpr int kMaxFolderDepth = 4;
+// A server sits at most one level below the deepest folder, its data lines one below that.
+inline constexpr int kMaxNodeDepth = kMaxFolderDepth + 2;
 
 // One node of the server tree: the root, a folder, a server or one of a server's two data
 // lines. The parent owns its children.

@@ -123,6 +123,9 @@ TEST_F(ServerListTest, MalformedFilesGiveTheWarningAndABlankList) {
         {"first line indented", "\tSERVER LIST\r\n\t\tNet\r\n"},
         {"a jump of two levels", "SERVER LIST\r\n\tNet\r\n\t\t\tHOST: x\r\n"},
         {"a second root", "SERVER LIST\r\n\tNet\r\nOTHER\r\n"},
+        {"deeper than a data line can be",
+         "SERVER LIST\n\t1\n\t\t2\n\t\t\t3\n\t\t\t\t4\n\t\t\t\t\t5\n\t\t\t\t\t\t6\n"
+         "\t\t\t\t\t\t\t7\n"},
         {"empty file", ""},
     };
     for (const auto& [name, text] : cases) {
