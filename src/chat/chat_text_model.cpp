@@ -363,7 +363,8 @@ void ChatTextModel::ScrollTo(int position) {
 }
 
 int ChatTextModel::ScreenY(int row) const {
-    return int(rows_[row].y - rows_[topRow_].y) + textTop_;
+    const qint64 origin = topRow_ < 0 ? 0 : rows_[topRow_].y;
+    return int(std::clamp<qint64>(rows_[row].y - origin, INT_MIN / 4, INT_MAX / 4)) + textTop_;
 }
 
 int ChatTextModel::RowAtY(int y) const {

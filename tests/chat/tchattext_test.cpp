@@ -292,3 +292,32 @@ TEST_F(TchattextTest, HoveredLinkIsDrawnInTheLinkColour) {
 
 } // namespace
 } // namespace norvu
+
+namespace norvu {
+namespace {
+
+void Wheel(QWidget& widget, int delta) {
+    const QPointF at(10, 10);
+    QWheelEvent event(at, widget.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&widget, &event);
+}
+
+TEST_F(TchattextTest, WheelScrollsThreeRowsPerNotch) {
+    for (int i = 0; i < 60; ++i)
+        view.addline(0, QStringLiteral("line %1").arg(i));
+    view.FlushPendingRepaint();
+    const int bottom = view.Model().TopRow();
+    Wheel(view, 120);
+    EXPECT_EQ(view.Model().TopRow(), bottom - 3);
+    EXPECT_FALSE(view.Model().Follow());
+    for (int i = 0; i < 8; ++i)
+        Wheel(view, 15); // a touchpad's small steps make one notch
+    EXPECT_EQ(view.Model().TopRow(), bottom - 6);
+    Wheel(view, -120 * 10);
+    EXPECT_EQ(view.Model().TopRow(), bottom);
+    EXPECT_TRUE(view.Model().Follow());
+}
+
+} // namespace
+} // namespace norvu

@@ -37,7 +37,8 @@ Tchattext::Tchattext(QWidget* parent) : QWidget(parent) {
         Guarded([&] {
             SyncScrollBar();
             ViewMoved();
-            update();
+            // New text changes only the text area (words may overflow to the right).
+            update(QRect(0, model_.TextTop(), width(), model_.TextBottom() - model_.TextTop()));
         });
     });
     model_.SetViewSize(width(), height());
@@ -138,7 +139,10 @@ void Tchattext::resizeEvent(QResizeEvent*) {
 
 void Tchattext::wheelEvent(QWheelEvent* event) {
     Guarded([&] {
-        const int steps = event->angleDelta().y() / 120;
+        // Touchpads send small steps: they add up to whole notches.
+        wheelRemainder_ += event->angleDelta().y();
+        const int steps = wheelRemainder_ / 120;
+        wheelRemainder_ %= 120;
         if (steps == 0 || !model_.ScrollBarShown())
             return;
         model_.ScrollTo(std::max(0, model_.TopRow() - steps * kWheelRows));

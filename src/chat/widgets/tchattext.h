@@ -86,6 +86,7 @@ private:
     ChatLinkActions actions_;
     std::function<void()> clearHook_;
     QPoint mousePosition_{-1, -1};
+    int wheelRemainder_ = 0;
     ChatLink highlighted_;
 
     bool selecting_ = false;
