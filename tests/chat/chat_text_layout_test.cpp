@@ -310,3 +310,35 @@ TEST(ChatTextLayout, ClearEmptiesAndFollowsAgain) {
 
 } // namespace
 } // namespace norvu
+
+namespace norvu {
+namespace {
+
+// Hostile lines must cost time in proportion to their length and keep every character.
+TEST(ChatTextLayout, HugeLinesAreStoredWhole) {
+    ChatTextModel model;
+    model.SetViewSize(800, 600);
+    const QString lines[] = {
+        QString(300000, u'm'),
+        QStringLiteral("a") + QString(50000, QChar(0x0301)), // one enormous cluster
+        QString(50000, QChar(0x200B)),                       // zero-width spaces
+        QString(100000, QChar(0x02)) + QStringLiteral("x"),  // bold toggled 100,000 times
+        QString::fromUtf8("\xf0\x9f\x98\x80").repeated(30000),
+    };
+    for (const QString& line : lines) {
+        model.clear();
+        model.addline(0, line);
+        QString joined;
+        for (int i = 0; i < model.WordCount(); ++i) {
+            const QString text = model.WordText(i);
+            EXPECT_LE(text.size(), 16000);
+            joined += text;
+        }
+        QString expected = line;
+        expected.remove(QChar(0x02));
+        EXPECT_EQ(joined, expected);
+    }
+}
+
+} // namespace
+} // namespace norvu
