@@ -57,14 +57,21 @@ void ServerList::Load(const QString& path, int bookmark) {
     selected_ = nullptr;
     model_.SetRoot(nullptr);
     std::unique_ptr<ServerNode> root;
+    QByteArray bytes;
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        root = ParseServerList(file.readAll());
+    if (file.open(QIODevice::ReadOnly)) {
+        bytes = file.readAll();
+        root = ParseServerList(bytes);
+    }
     if (root != nullptr) {
         model_.SetRoot(std::move(root));
         FinishLoad(bookmark);
         return;
     }
+    // The blank list replaces the file at shut-down; a damaged file may still hold most
+    // of the user's servers, so it is kept beside it.
+    if (!bytes.trimmed().isEmpty())
+        WriteFileAtomically(DamagedCopyPath(path), bytes);
     Question warning;
     warning.text = QStringLiteral(
         "Server List not found (nrvsrvs.txt).  A blank Server List was created instead.");
@@ -93,6 +100,10 @@ void ServerList::FinishLoad(int bookmark) {
     const std::vector<ServerNode*> order = ServerNodesInOrder(*root);
     // A bookmark past the end (the file changed meanwhile) selects the root.
     Select(bookmark >= 0 && bookmark < int(order.size()) ? order[bookmark] : root);
+}
+
+QString ServerList::DamagedCopyPath(const QString& path) {
+    return path + QStringLiteral(".damaged");
 }
 
 bool ServerList::Save(const QString& path) const {

@@ -40,8 +40,10 @@ public:
     void SetConnector(ServerConnector* connector) { connector_ = connector; }
 
     // Reads nrvsrvs.txt. A missing or malformed file is reported with a warning, after
-    // which the list holds only the root and one new folder.
+    // which the list holds only the root and one new folder; a malformed file is first
+    // copied to DamagedCopyPath(path), so the save at shut-down does not lose it.
     void Load(const QString& path, int bookmark);
+    static QString DamagedCopyPath(const QString& path);
     // Atomic: a failed write leaves the old file as it was.
     bool Save(const QString& path) const;
     // Absolute (depth-first) index of the selected node, root = 0.

@@ -81,3 +81,14 @@ TEST(ClientFiles, AFailedServerListWriteStillWritesTheSettings) {
     ASSERT_TRUE(ini.Load(folder + "norvu.ini"));
     EXPECT_EQ(ini.ReadString("USER", "nicks"), "me,second,");
 }
+
+TEST(ClientFiles, WithoutAWindowTheMissingListWarningCountsAsAcknowledged) {
+    QTemporaryDir dir;
+    Client client(dir.path() + "/");
+    client.Startup();
+    ServerNode* root = client.Servers().Model().Root();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->caption, "SERVER LIST");
+    ASSERT_EQ(root->children.size(), 1u);
+    EXPECT_EQ(root->children[0]->caption, ">> NEW FOLDER <<");
+}

@@ -151,6 +151,17 @@ TEST_F(ServerListTest, MalformedFilesGiveTheWarningAndABlankList) {
     asker.asked.clear();
     list.Load(dir.filePath("missing.txt"), 1);
     EXPECT_EQ(asker.asked.size(), 1);
+    EXPECT_FALSE(QFile::exists(ServerList::DamagedCopyPath(dir.filePath("missing.txt"))));
+}
+
+TEST_F(ServerListTest, ADamagedFileIsKeptBesideTheBlankList) {
+    const QByteArray damaged = "\tSERVER LIST\r\n\t\tMy network\r\n";
+    LoadText(damaged);
+    asker.Answer(AnswerKind::Ok);
+    ASSERT_TRUE(list.Save(path));
+    QFile copy(ServerList::DamagedCopyPath(path));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), damaged);
 }
 
 TEST_F(ServerListTest, CaptionEditRules) {
