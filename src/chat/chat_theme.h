@@ -44,6 +44,8 @@ struct ChatTheme {
     QString name;
     QString author;
     QString description;
+    // Messages collected while the theme was applied, each ended by the character 0x01.
+    QString errorText;
 
     qint32 backColour = 0;
     qint32 linkColour = 0;

@@ -54,10 +54,12 @@ TEST(ChatLinks, Classification) {
             seen += model.WordText(word + 1).size();
         const ChatLink link = FindLink(model, word);
         EXPECT_EQ(link.kind, c.kind);
-        if (c.kind != LinkKind::None)
+        if (c.kind != LinkKind::None) {
             EXPECT_EQ(link.target, QString::fromUtf8(c.target));
-        if (c.token)
+        }
+        if (c.token) {
             EXPECT_EQ(link.token, QString::fromUtf8(c.token));
+        }
     }
 }
 

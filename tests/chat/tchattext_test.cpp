@@ -321,3 +321,24 @@ TEST_F(TchattextTest, WheelScrollsThreeRowsPerNotch) {
 
 } // namespace
 } // namespace norvu
+
+namespace norvu {
+namespace {
+
+TEST_F(TchattextTest, PreviewPicksTheColourUnderThePointer) {
+    ChatTheme theme = ChatTheme::NewTheme1();
+    theme.backColour = Rgb(10, 20, 30);
+    view.ApplyTheme(theme);
+    view.addline(0, QStringLiteral("\x03"
+                                   "4,9picked"));
+    view.FlushPendingRepaint();
+    QList<qint32> picked;
+    view.SetColourPickHook([&](qint32 colour) { picked << colour; });
+    const QRect word = view.Model().WordRect(0);
+    QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(view.width() / 2, view.height() / 2));
+    QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(word.right(), word.top()));
+    EXPECT_EQ(picked, (QList<qint32>{Rgb(10, 20, 30), kMircPalette[9]}));
+}
+
+} // namespace
+} // namespace norvu

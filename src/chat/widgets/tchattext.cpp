@@ -199,6 +199,11 @@ void Tchattext::mousePressEvent(QMouseEvent* event) {
             clear();
             return;
         }
+        if (event->button() == Qt::RightButton && colourPickHook_) {
+            const QColor colour = grab(QRect(point, QSize(1, 1))).toImage().pixelColor(0, 0);
+            colourPickHook_(Rgb(colour.red(), colour.green(), colour.blue()));
+            return;
+        }
         if (linksActive_) {
             const ChatLink link = FindLink(model_, model_.LinkWordAt(point));
             if (link.IsLink()) {

@@ -38,6 +38,10 @@ public:
     bool LinksActive() const { return linksActive_; }
     void SetLinkActions(ChatLinkActions actions) { actions_ = std::move(actions); }
     void SetClearHook(std::function<void()> hook) { clearHook_ = std::move(hook); }
+    // The theme preview: a right click hands the colour under the pointer to the editor.
+    void SetColourPickHook(std::function<void(qint32 colour)> hook) {
+        colourPickHook_ = std::move(hook);
+    }
 
     const ChatLink& HighlightedLink() const { return highlighted_; }
     const ChatSelection& Selection() const { return selection_; }
@@ -85,6 +89,7 @@ private:
     bool linksActive_ = true;
     ChatLinkActions actions_;
     std::function<void()> clearHook_;
+    std::function<void(qint32)> colourPickHook_;
     QPoint mousePosition_{-1, -1};
     int wheelRemainder_ = 0;
     ChatLink highlighted_;
