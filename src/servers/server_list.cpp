@@ -56,6 +56,7 @@ ServerList::ServerList(Asker& asker, QObject* parent) : QObject(parent), asker_(
 void ServerList::Load(const QString& path, int bookmark) {
     selected_ = nullptr;
     model_.SetRoot(nullptr);
+    RefreshButtons();
     std::unique_ptr<ServerNode> root;
     QByteArray bytes;
     QFile file(path);

@@ -26,6 +26,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace norvu {
@@ -190,6 +191,9 @@ void MainWindow::FillSettingsPages() {
             [this] { Guarded([this] { client_.Session().Disconnect(); }); });
     RecentConnectButton* connectButton = connectPage->ConnectButton();
     session.Hooks().stopRecentServersTimer = [connectButton] { connectButton->StopRecentTimer(); };
+    // Holding the toolbar's connect button down opens the same recent-servers menu.
+    if (auto* toolButton = qobject_cast<QToolButton*>(toolBar_->widgetForAction(connectAction_)))
+        connectButton->AttachRecentMenu(toolButton);
 
     youPage_->layout()->addWidget(new YouPage(client_.Nicknames(), session.Settings()));
     connect(&client_.Nicknames(), &NicknameList::CurrentNickChanged, this,

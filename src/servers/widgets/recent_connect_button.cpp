@@ -2,6 +2,7 @@
 
 #include "app/guard.h"
 #include "servers/server_list.h"
+#include "servers/widgets/press_and_hold_menu.h"
 
 #include <QMenu>
 
@@ -19,14 +20,10 @@ RecentConnectButton::RecentConnectButton(ServerList& list, QWidget* parent)
         connect(action, &QAction::triggered, this,
                 [this, i] { Guarded([&] { list_.ChooseRecent(i); }); });
     }
-    recentTimer_.setInterval(kHoldMs);
-    recentTimer_.setSingleShot(true);
-    connect(&recentTimer_, &QTimer::timeout, this, [this] { Guarded([&] { ShowRecentMenu(); }); });
-    connect(this, &QToolButton::pressed, this, [this] { recentTimer_.start(); });
-    connect(this, &QToolButton::released, this, [this] { recentTimer_.stop(); });
+    hold_ = new PressAndHoldMenu(this, menu_, kHoldMs, [this] { return HasRecentServers(); });
     connect(this, &QToolButton::clicked, this, [this] {
         Guarded([&] {
-            recentTimer_.stop();
+            StopRecentTimer();
             list_.Connect();
         });
     });
@@ -46,15 +43,24 @@ void RecentConnectButton::RebuildRecentMenu() {
     setToolTip(list_.Recent().ConnectToolTipOn() ? kConnectHint : QString());
 }
 
-void RecentConnectButton::ShowRecentMenu() {
-    recentTimer_.stop();
-    if (!isDown())
-        return;
-    // Raising the button first means the release does not count as a click.
-    setDown(false);
-    if (list_.Recent().Slots() == QStringList(RecentServers::kSlots, QString()))
-        return;
-    menu_->popup(mapToGlobal(rect().bottomLeft()));
+QTimer& RecentConnectButton::RecentTimer() {
+    return hold_->Timer();
+}
+
+void RecentConnectButton::StopRecentTimer() {
+    hold_->Stop();
+    for (const QPointer<PressAndHoldMenu>& other : attached_)
+        if (other != nullptr)
+            other->Stop();
+}
+
+void RecentConnectButton::AttachRecentMenu(QAbstractButton* button) {
+    attached_ << new PressAndHoldMenu(button, menu_, kHoldMs,
+                                      [this] { return HasRecentServers(); });
+}
+
+bool RecentConnectButton::HasRecentServers() const {
+    return list_.Recent().Slots() != QStringList(RecentServers::kSlots, QString());
 }
 
 } // namespace norvu

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QTimer>
+#include <QPointer>
 #include <QToolButton>
 
 class QMenu;
 
 namespace norvu {
 
+class PressAndHoldMenu;
 class ServerList;
 
 // The connect button: a click connects to the selected server; holding it down opens the
@@ -19,17 +20,20 @@ public:
     explicit RecentConnectButton(ServerList& list, QWidget* parent = nullptr);
 
     QMenu* RecentMenu() const { return menu_; }
-    QTimer& RecentTimer() { return recentTimer_; }
+    QTimer& RecentTimer();
     // The session stops the timer when it starts connecting.
-    void StopRecentTimer() { recentTimer_.stop(); }
+    void StopRecentTimer();
+    // Gives another button (the toolbar's connect button) the same press-and-hold menu.
+    void AttachRecentMenu(QAbstractButton* button);
 
 private:
     void RebuildRecentMenu();
-    void ShowRecentMenu();
+    bool HasRecentServers() const;
 
     ServerList& list_;
     QMenu* menu_;
-    QTimer recentTimer_;
+    PressAndHoldMenu* hold_;
+    QList<QPointer<PressAndHoldMenu>> attached_;
 };
 
 } // namespace norvu
