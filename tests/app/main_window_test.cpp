@@ -12,6 +12,7 @@
 #include "irc/widgets/raw_data_view.h"
 #include "irc/widgets/raw_input_box.h"
 #include "irc/widgets/server_info_page.h"
+#include "servers/server_list.h"
 #include "support/fake_irc_server.h"
 #include "support/ngircd_server.h"
 #include "support/temp_program_folder.h"
@@ -243,6 +244,18 @@ TEST_F(MainWindowTest, ConnectButtonUsesTheServerField) {
     window_->DisconnectAction()->trigger();
     ASSERT_TRUE(WaitUntil([&] { return server_.HasReceived("QUIT :Gone fishing"); }));
     EXPECT_TRUE(window_->ConnectAction()->isEnabled());
+}
+
+TEST_F(MainWindowTest, EmptyServerFieldConnectsTheSelectedServerListEntry) {
+    folder_.Write("nrvsrvs.txt", QStringLiteral("SERVER LIST\n\tTests\n\t\tFake\n"
+                                                "\t\t\tHOST: 127.0.0.1\n\t\t\tPORT: %1\n")
+                                     .arg(server_.Port())
+                                     .toUtf8());
+    client_->Servers().Load(folder_.FilePath("nrvsrvs.txt"), 2); // root, folder, entry
+    window_->ServerField()->clear();
+    window_->ConnectAction()->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return client_->Session().LoginCompleted(); }));
+    EXPECT_EQ(client_->Session().ServerLabel(), "Tests - Fake");
 }
 
 TEST_F(MainWindowTest, InvalidPortInTheServerFieldShowsAMessageAndDoesNotConnect) {

@@ -233,7 +233,8 @@ bool MainWindow::ShowSettingsPage(const QString& title) {
 void MainWindow::ConnectToServerField() {
     const auto [host, ports] = SplitServerField(serverField_->text());
     if (host.isEmpty()) {
-        serverField_->setFocus(Qt::OtherFocusReason);
+        // Nothing typed: the server selected in the server list, as its own button does.
+        client_.Servers().Connect();
         return;
     }
     const QString refusal = client_.Session().Connect(host, ports, host);

@@ -49,7 +49,8 @@ public:
     QLineEdit* ServerField() const { return serverField_; }
     QLabel* NickPanel() const { return nickPanel_; }
 
-    // The connect button: connects to the server field's host and port.
+    // The connect button: connects to the server field's host and port, or to the server
+    // list's selected server when the field is empty.
     void ConnectToServerField();
 
 protected:
