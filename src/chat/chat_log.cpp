@@ -26,8 +26,10 @@ QString LogFileName(const QByteArray& name) {
         if (c == QLatin1Char('/') || c == QChar(0))
             c = QLatin1Char('_');
     }
-    if (text.isEmpty() || text == QLatin1String(".") || text == QLatin1String(".."))
-        text = QString(text.size() + 1, QLatin1Char('_'));
+    if (text.isEmpty())
+        text = QStringLiteral("_");
+    else if (text == QLatin1String(".") || text == QLatin1String(".."))
+        text.fill(QLatin1Char('_'));
     return text;
 }
 

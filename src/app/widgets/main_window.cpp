@@ -4,6 +4,7 @@
 #include "app/guard.h"
 #include "app/nickname_list.h"
 #include "app/version.h"
+#include "app/widgets/chat_pages.h"
 #include "app/widgets/message_box_asker.h"
 #include "app/widgets/messages_page.h"
 #include "app/widgets/settings_area.h"
@@ -56,6 +57,7 @@ MainWindow::MainWindow(Client& client, QWidget* parent) : QMainWindow(parent), c
     client_.SetAsker(asker_.get());
     BuildToolBar();
     BuildPages();
+    chatPages_ = new ChatPages(client_, *pageSwitcher_, *pages_, *settings_);
     client_.StartupSteps().Append(QStringLiteral("settings pages"),
                                   [this] { FillSettingsPages(); });
 
@@ -113,6 +115,14 @@ void MainWindow::BuildToolBar() {
     auto* spacer = new QWidget(bar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     bar->addWidget(spacer);
+
+    autoLogAction_ = bar->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton),
+                                    QStringLiteral("Auto-Log all Chats"));
+    autoLogAction_->setObjectName(QStringLiteral("autologbutton"));
+    autoLogAction_->setCheckable(true);
+    connect(autoLogAction_, &QAction::toggled, this, [this](bool on) {
+        Guarded([&] { client_.SettingsFile().Values().misc.autoLog = on; });
+    });
 
     nickPanel_ = new QLabel(kNickPrefix, bar);
     nickPanel_->setObjectName(QStringLiteral("nickpanel"));
@@ -253,6 +263,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     shown_ = true;
     Guarded([this] {
         client_.Startup();
+        autoLogAction_->setChecked(client_.SettingsFile().Values().misc.autoLog);
         nickPanel_->setText(kNickPrefix + client_.Session().CurrentNick());
         const IrcSession& session = client_.Session();
         if (serverField_->text().isEmpty() && !session.ServerHost().isEmpty())

@@ -15,6 +15,7 @@ class QToolBar;
 
 namespace norvu {
 
+class ChatPages;
 class Client;
 class MessageBoxAsker;
 class ServerInfoPage;
@@ -48,6 +49,9 @@ public:
     // "host:port" the connect button uses until the server list takes its place.
     QLineEdit* ServerField() const { return serverField_; }
     QLabel* NickPanel() const { return nickPanel_; }
+    // The toolbar switch "Auto-Log all Chats".
+    QAction* AutoLogAction() const { return autoLogAction_; }
+    ChatPages& Chats() const { return *chatPages_; }
 
     // The connect button: connects to the server field's host and port, or to the server
     // list's selected server when the field is empty.
@@ -69,6 +73,8 @@ private:
     QAction* disconnectAction_ = nullptr;
     QLineEdit* serverField_ = nullptr;
     QLabel* nickPanel_ = nullptr;
+    QAction* autoLogAction_ = nullptr;
+    ChatPages* chatPages_ = nullptr;
     QListWidget* pageSwitcher_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     SettingsArea* settings_ = nullptr;

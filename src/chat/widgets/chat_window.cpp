@@ -1,0 +1,180 @@
+#include "chat/widgets/chat_window.h"
+
+#include "app/guard.h"
+#include "chat/tpickeritem.h"
+#include "chat/widgets/tchattext.h"
+#include "chat/widgets/tnicklistbox.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace norvu {
+
+namespace {
+
+constexpr int kEntryHeight = 20;
+constexpr int kNickColumnWidth = 80;
+constexpr int kButtonStripHeight = 22;
+constexpr int kTopStripHeight = 15;
+constexpr int kPrivateButtonPartWidth = 70;
+
+QWidget* Panel(QWidget* parent) {
+    auto* panel = new QWidget(parent);
+    panel->setAutoFillBackground(true);
+    panel->setBackgroundRole(QPalette::Button);
+    return panel;
+}
+
+} // namespace
+
+Tchatcontrol::Tchatcontrol(int tag, QWidget* parent)
+    : QPushButton(QStringLiteral("Control"), parent), tag_(tag) {
+    setObjectName(QStringLiteral("controlbutton"));
+    setFlat(true);
+    QFont bold = font();
+    bold.setBold(true);
+    setFont(bold);
+    setIcon(style()->standardIcon(QStyle::SP_TitleBarUnshadeButton));
+    setIconSize(QSize(8, 8));
+}
+
+ChatWindow::ChatWindow(Tpickeritem& record, std::function<QByteArray()> ownNick, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("chatwindow"));
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Button);
+    const bool channel = record.IsChannel();
+    const int tag = channel ? 1 : (record.IsPrivate() ? 2 : 3);
+
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    QWidget* centre = Panel(this);
+    auto* centreLayout = new QVBoxLayout(centre);
+    centreLayout->setContentsMargins(0, 0, 0, 0);
+    centreLayout->setSpacing(0);
+    if (channel) {
+        topStrip_ = new QLabel(centre);
+        topStrip_->setObjectName(QStringLiteral("topstrip"));
+        topStrip_->setFixedHeight(kTopStripHeight);
+        topStrip_->setTextFormat(Qt::PlainText);
+        topStrip_->setContentsMargins(3, 0, 3, 0);
+        centreLayout->addWidget(topStrip_);
+    }
+    text_ = new Tchattext(centre);
+    centreLayout->addWidget(text_, 1);
+
+    QWidget* bottom = Panel(centre);
+    bottom->setFixedHeight(kEntryHeight);
+    auto* bottomLayout = new QHBoxLayout(bottom);
+    bottomLayout->setContentsMargins(0, 0, 0, 0);
+    bottomLayout->setSpacing(0);
+    entry_ = new QLineEdit(bottom);
+    entry_->setObjectName(QStringLiteral("entry"));
+    entry_->setFrame(false);
+    bottomLayout->addWidget(entry_, 1);
+    centreLayout->addWidget(bottom);
+
+    control_ = new Tchatcontrol(tag, this);
+    if (channel) {
+        splitter_ = new QSplitter(Qt::Horizontal, this);
+        splitter_->setHandleWidth(3);
+        splitter_->setChildrenCollapsible(false);
+        splitter_->addWidget(centre);
+        QWidget* column = Panel(splitter_);
+        auto* columnLayout = new QVBoxLayout(column);
+        columnLayout->setContentsMargins(0, 0, 0, 0);
+        columnLayout->setSpacing(0);
+        nicks_ = new Tnicklistbox(record.nicks, std::move(ownNick), column);
+        columnLayout->addWidget(nicks_, 1);
+        control_->setParent(column);
+        control_->setFixedHeight(kButtonStripHeight);
+        columnLayout->addWidget(control_);
+        splitter_->addWidget(column);
+        splitter_->setStretchFactor(0, 1);
+        splitter_->setSizes({600, kNickColumnWidth});
+        outer->addWidget(splitter_);
+    } else {
+        QWidget* part = Panel(bottom);
+        part->setFixedWidth(kPrivateButtonPartWidth);
+        auto* partLayout = new QHBoxLayout(part);
+        partLayout->setContentsMargins(0, 0, 0, 0);
+        control_->setParent(part);
+        control_->setFixedSize(kEntryHeight, kEntryHeight);
+        control_->setText(QString());
+        control_->setToolTip(QStringLiteral("Control"));
+        partLayout->addWidget(control_, 0, Qt::AlignRight);
+        bottomLayout->addWidget(part);
+        outer->addWidget(centre);
+    }
+
+    connect(entry_, &QLineEdit::returnPressed, this, [this] {
+        Guarded([this] {
+            const QString text = entry_->text();
+            if (text.isEmpty())
+                return;
+            entry_->clear();
+            emit EntryReturn(text);
+        });
+    });
+    connect(control_, &QPushButton::clicked, this,
+            [this] { Guarded([this] { emit ControlClicked(); }); });
+    hide();
+}
+
+WidgetChatViews::~WidgetChatViews() {
+    delete window_.data();
+}
+
+void WidgetChatViews::AddLine(int origin, const QByteArray& bytes) {
+    if (window_)
+        window_->TextView().AddLineBytes(origin, bytes);
+    else
+        orphan_.AddLineBytes(origin, bytes);
+}
+
+void WidgetChatViews::AddLine(int origin, const QString& text) {
+    if (window_)
+        window_->TextView().addline(origin, text);
+    else
+        orphan_.addline(origin, text);
+}
+
+void WidgetChatViews::SetTopStrip(const QString& text) {
+    topStrip_ = text;
+    if (window_ && window_->TopStrip())
+        window_->TopStrip()->setText(text);
+}
+
+QString WidgetChatViews::TopStrip() const {
+    return topStrip_;
+}
+
+const QObject* WidgetChatViews::TextView() const {
+    return window_ ? &window_->TextView() : nullptr;
+}
+
+ChatTextModel& WidgetChatViews::TextModel() {
+    return window_ ? window_->TextView().Model() : orphan_;
+}
+
+std::unique_ptr<ChatViews> WidgetChatWindowFactory::CreateWindow(Tpickeritem& record) {
+    auto* window = new ChatWindow(record, hooks_.ownNick);
+    window->TextView().SetLinkActions(hooks_.linkActions);
+    Tpickeritem* target = &record;
+    QObject::connect(window, &ChatWindow::EntryReturn, window, [this, target](const QString& text) {
+        if (hooks_.entryReturn)
+            hooks_.entryReturn(*target, text);
+    });
+    QObject::connect(window, &ChatWindow::ControlClicked, window, [this, target] {
+        if (hooks_.controlClicked)
+            hooks_.controlClicked(*target);
+    });
+    return std::make_unique<WidgetChatViews>(window);
+}
+
+} // namespace norvu

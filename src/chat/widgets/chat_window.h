@@ -1,0 +1,105 @@
+#pragma once
+
+#include "chat/chat_links.h"
+#include "chat/chat_views.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QSplitter;
+
+namespace norvu {
+
+class Tchattext;
+class Tnicklistbox;
+struct Tpickeritem;
+
+// The "Control" button of a chat window; its tag tells the chat's kind (1 channel,
+// 2 private, 3 DCC). Clicking it opens the chat menu.
+class Tchatcontrol : public QPushButton {
+    Q_OBJECT
+public:
+    Tchatcontrol(int tag, QWidget* parent = nullptr);
+    int Tag() const { return tag_; }
+
+private:
+    int tag_;
+};
+
+// The window of one chat: the text view in the centre with the entry along the bottom;
+// channels also get the topic strip on top and, behind a splitter, the nick list column
+// with the control button under it. Private and DCC chats carry the control button at the
+// right end of the entry strip.
+class ChatWindow : public QWidget {
+    Q_OBJECT
+public:
+    ChatWindow(Tpickeritem& record, std::function<QByteArray()> ownNick, QWidget* parent = nullptr);
+
+    Tchattext& TextView() const { return *text_; }
+    QLineEdit& Entry() const { return *entry_; }
+    Tchatcontrol& ControlButton() const { return *control_; }
+    // Channels only; null otherwise.
+    Tnicklistbox* NickListBox() const { return nicks_; }
+    QLabel* TopStrip() const { return topStrip_; }
+    QSplitter* Splitter() const { return splitter_; }
+
+signals:
+    // Enter in the entry, with the text typed.
+    void EntryReturn(const QString& text);
+    void ControlClicked();
+
+private:
+    Tchattext* text_ = nullptr;
+    QLineEdit* entry_ = nullptr;
+    Tchatcontrol* control_ = nullptr;
+    Tnicklistbox* nicks_ = nullptr;
+    QLabel* topStrip_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+};
+
+// The chat window as the registry sees it. The window may already be gone with its
+// parent (the main window closing first); then nothing is left to free.
+class WidgetChatViews : public ChatViews {
+public:
+    explicit WidgetChatViews(ChatWindow* window) : window_(window) {}
+    ~WidgetChatViews() override;
+
+    void AddLine(int origin, const QByteArray& bytes) override;
+    void AddLine(int origin, const QString& text) override;
+    void SetTopStrip(const QString& text) override;
+    QString TopStrip() const override;
+    const QObject* Page() const override { return window_; }
+    const QObject* TextView() const override;
+    ChatTextModel& TextModel() override;
+
+    ChatWindow* Window() const { return window_; }
+
+private:
+    QPointer<ChatWindow> window_;
+    ChatTextModel orphan_; // lines that arrive after the window went
+    QString topStrip_;
+};
+
+// Builds real chat windows for the registry.
+class WidgetChatWindowFactory : public ChatWindowFactory {
+public:
+    struct Hooks {
+        std::function<QByteArray()> ownNick;
+        ChatLinkActions linkActions;
+        // Enter in a chat's entry.
+        std::function<void(Tpickeritem& record, const QString& text)> entryReturn;
+        std::function<void(Tpickeritem& record)> controlClicked;
+    };
+
+    explicit WidgetChatWindowFactory(Hooks hooks) : hooks_(std::move(hooks)) {}
+    std::unique_ptr<ChatViews> CreateWindow(Tpickeritem& record) override;
+
+private:
+    Hooks hooks_;
+};
+
+} // namespace norvu
