@@ -1,0 +1,169 @@
+// Chat windows in the main window offscreen: the page switcher follows the registry, the
+// window parts, link clicks, the private chat page and the nick list box.
+#include "app/client.h"
+#include "app/widgets/chat_pages.h"
+#include "app/widgets/main_window.h"
+#include "chat/chat_registry.h"
+#include "chat/widgets/chat_window.h"
+#include "chat/widgets/tchattext.h"
+#include "chat/widgets/tnicklistbox.h"
+#include "irc/session.h"
+#include "support/temp_program_folder.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace norvu {
+namespace {
+
+using test::TempProgramFolder;
+
+class ChatPagesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.IsValid());
+        folder_.Write("norvu.ini", "[USER]\nnicks=tester,\nlastnick=tester\n");
+        client_ = std::make_unique<Client>(folder_.Path() + "/");
+        window_ = std::make_unique<MainWindow>(*client_);
+        window_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        switcher_ = window_->findChild<QListWidget*>(QStringLiteral("pageswitcher"));
+        ASSERT_NE(switcher_, nullptr);
+    }
+    void TearDown() override { window_->close(); }
+
+    ChatRegistry& Chats() { return client_->Chats(); }
+    QStringList Titles() const {
+        QStringList titles;
+        for (int row = 0; row < switcher_->count(); ++row)
+            titles.append(switcher_->item(row)->text());
+        return titles;
+    }
+    QStringList ChatTitles() const {
+        QStringList titles = Titles();
+        const qsizetype first = titles.indexOf("Settings");
+        return titles.mid(first);
+    }
+    ChatWindow* WindowOf(Tpickeritem* record) {
+        return qobject_cast<ChatWindow*>(window_->Chats().PageOf(record));
+    }
+    int Find(ChatTextModel& model, const QString& text) {
+        for (int i = 0; i < model.WordCount(); ++i) {
+            if (model.WordText(i).trimmed() == text)
+                return i;
+        }
+        ADD_FAILURE() << "no word " << text.toStdString();
+        return -1;
+    }
+
+    TempProgramFolder folder_;
+    std::unique_ptr<Client> client_;
+    std::unique_ptr<MainWindow> window_;
+    QListWidget* switcher_ = nullptr;
+};
+
+TEST_F(ChatPagesTest, SwitcherFollowsTheRegistryAndBoldMarksNewText) {
+    EXPECT_EQ(ChatTitles(),
+              QStringList({"Settings", "Public Chat", "Private Chat", "DCC Chat", "Files"}));
+    Tpickeritem* channel = Chats().OpenChannelChat("#a");
+    Chats().OpenPrivateChat("bob", "b@h");
+    Chats().OpenChannelChat("#b");
+    EXPECT_EQ(ChatTitles(), QStringList({"Settings", "Public Chat", "#a", "#b", "Private Chat",
+                                         "bob", "DCC Chat", "Files"}));
+    QListWidgetItem* item = window_->Chats().ItemOf(channel);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->font().bold());
+    switcher_->setCurrentItem(item);
+    EXPECT_TRUE(channel->shown);
+    EXPECT_FALSE(item->font().bold());
+    EXPECT_TRUE(WindowOf(channel)->isVisible());
+    Chats().WriteChatLine(channel, QByteArray("seen at once"), 1);
+    EXPECT_FALSE(item->font().bold());
+    // Showing another page hides this one: new text makes it bold again.
+    switcher_->setCurrentRow(0);
+    Chats().WriteChatLine(channel, QByteArray("unseen"), 1);
+    EXPECT_TRUE(item->font().bold());
+
+    client_->Session().EndSession();
+    EXPECT_EQ(ChatTitles(),
+              QStringList({"Settings", "Public Chat", "Private Chat", "DCC Chat", "Files"}));
+}
+
+TEST_F(ChatPagesTest, ChannelAndPrivateWindowsHaveTheirParts) {
+    ChatWindow* channel = WindowOf(Chats().OpenChannelChat("#a"));
+    ChatWindow* privateChat = WindowOf(Chats().OpenPrivateChat("bob", ""));
+    ASSERT_TRUE(channel && privateChat);
+    EXPECT_NE(channel->NickListBox(), nullptr);
+    EXPECT_NE(channel->Splitter(), nullptr);
+    EXPECT_NE(channel->TopStrip(), nullptr);
+    EXPECT_EQ(channel->ControlButton().text(), "Control");
+    EXPECT_EQ(channel->ControlButton().Tag(), 1);
+    EXPECT_EQ(privateChat->NickListBox(), nullptr);
+    EXPECT_EQ(privateChat->TopStrip(), nullptr);
+    EXPECT_EQ(privateChat->ControlButton().Tag(), 2);
+    EXPECT_EQ(privateChat->Entry().height(), 20);
+}
+
+TEST_F(ChatPagesTest, LinksJoinChannelsAndOpenPrivateChats) {
+    Tpickeritem* channel = Chats().OpenChannelChat("#a");
+    switcher_->setCurrentItem(window_->Chats().ItemOf(channel));
+    Tchattext& view = WindowOf(channel)->TextView();
+    Chats().WriteChatLine(channel, QByteArray("<dave> come to #other"), 1);
+    view.FlushPendingRepaint();
+    ChatTextModel& model = view.Model();
+    QTest::mouseClick(&view, Qt::LeftButton, {}, model.WordRect(Find(model, "#other")).center());
+    EXPECT_EQ(client_->Status().Last(), "Trying to Join #other.");
+    QTest::mouseClick(&view, Qt::LeftButton, {}, model.WordRect(Find(model, "<dave>")).center());
+    EXPECT_NE(Chats().FindPrivateChat("dave"), nullptr);
+}
+
+TEST_F(ChatPagesTest, PrivateChatPageStartsAChat) {
+    QLineEdit* field = window_->Chats().PrivateChatField();
+    field->setText("  carol ");
+    window_->Chats().PrivateChatDo();
+    EXPECT_NE(Chats().FindPrivateChat("carol"), nullptr);
+    field->setText("tester"); // the own nick
+    window_->Chats().PrivateChatDo();
+    EXPECT_EQ(Chats().FindPrivateChat("tester"), nullptr);
+}
+
+TEST_F(ChatPagesTest, NickListBoxShowsRanksAndTakesTheNamesAsOneBatch) {
+    Tpickeritem* channel = Chats().OpenChannelChat("#big");
+    Tnicklistbox* box = WindowOf(channel)->NickListBox();
+    QSignalSpy resets(&box->Model(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(&box->Model(), &QAbstractItemModel::rowsInserted);
+    QList<QPair<char, QByteArray>> names;
+    for (int i = 0; i < 10000; ++i)
+        names.append({"abc"[i % 3], "user" + QByteArray::number(i)});
+    channel->nicks.AddBatch(names);
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(inserts.count(), 0);
+    EXPECT_EQ(box->model()->rowCount(), 10000);
+    channel->nicks.Add('c', "late");
+    EXPECT_EQ(inserts.count(), 1);
+    EXPECT_EQ(box->model()->index(0, 0).data().toString(), "@user0");
+    EXPECT_EQ(Tnicklistbox::RowText("bvoice"), "+voice");
+    EXPECT_EQ(Tnicklistbox::RowText("cplain"), "plain");
+    EXPECT_EQ(Tnicklistbox::RowText("xodd"), "");
+    box->selectionModel()->select(box->model()->index(1, 0), QItemSelectionModel::Select);
+    box->selectionModel()->select(box->model()->index(3, 0), QItemSelectionModel::Select);
+    EXPECT_EQ(box->SelectedNicks().size(), 2);
+}
+
+TEST_F(ChatPagesTest, AutoLogSwitchLogsNewChats) {
+    window_->AutoLogAction()->setChecked(true);
+    Tpickeritem* channel = Chats().OpenChannelChat("#logged");
+    EXPECT_TRUE(channel->logging);
+    window_->AutoLogAction()->setChecked(false);
+    EXPECT_FALSE(Chats().OpenChannelChat("#plain")->logging);
+}
+
+} // namespace
+} // namespace norvu

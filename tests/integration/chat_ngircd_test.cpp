@@ -1,0 +1,114 @@
+// Our client and a second, raw client on a real ngircd: the raw client speaks in a channel
+// both have joined and privately; the lines land in the right chats, names fill the nick
+// list, and the end of the session removes every chat.
+#include "app/client.h"
+#include "chat/chat_registry.h"
+#include "irc/raw_data.h"
+#include "irc/session.h"
+#include "support/ngircd_server.h"
+#include "support/temp_program_folder.h"
+#include "support/wait_until.h"
+
+#include <QTcpSocket>
+#include <gtest/gtest.h>
+
+namespace norvu::test {
+namespace {
+
+// A raw IRC client for the other side of the conversation.
+class RawPeer {
+public:
+    bool Connect(quint16 port, const QByteArray& nick) {
+        socket_.connectToHost(QStringLiteral("127.0.0.1"), port);
+        if (!socket_.waitForConnected(5000))
+            return false;
+        Send("NICK " + nick);
+        Send("USER " + nick + " 0 * :peer");
+        return WaitFor(" 001 ");
+    }
+    void Send(const QByteArray& line) {
+        socket_.write(line + "\r\n");
+        socket_.flush();
+    }
+    bool WaitFor(const QByteArray& text) {
+        return WaitUntil([&] {
+            received_ += socket_.readAll();
+            return received_.contains(text);
+        });
+    }
+
+private:
+    QTcpSocket socket_;
+    QByteArray received_;
+};
+
+QStringList Lines(Tpickeritem* chat) {
+    QStringList lines;
+    ChatTextModel& model = chat->views->TextModel();
+    for (int w = 0; w < model.WordCount(); ++w) {
+        if (model.LineStart(w) || lines.isEmpty())
+            lines.append(model.WordText(w));
+        else
+            lines.last() += model.WordText(w);
+    }
+    return lines;
+}
+
+TEST(ChatNgircd, ChannelAndPrivateLinesReachTheirChats) {
+    if (!NgircdServer::Available())
+        GTEST_SKIP() << "ngircd is not installed";
+    NgircdServer server;
+    ASSERT_TRUE(server.Start()) << server.Error().toStdString();
+    TempProgramFolder folder;
+    folder.Write("norvu.ini", "[USER]\nnicks=norvutest,\nlastnick=norvutest\n");
+    Client client(folder.Path() + "/");
+    client.Startup();
+    client.Session().Settings().identPort = 0;
+    QStringList raw;
+    QObject::connect(&client.Raw(), &RawData::LineShown,
+                     [&](const QString& text, bool) { raw.append(text); });
+    bool loggedIn = false;
+    QObject::connect(&client.Session(), &IrcSession::LoginComplete, [&] { loggedIn = true; });
+    client.Session().ConnectRecent("127.0.0.1", server.Port(), "test");
+    ASSERT_TRUE(WaitUntil([&] { return loggedIn; }));
+
+    RawPeer peer;
+    ASSERT_TRUE(peer.Connect(server.Port(), "peer"));
+    peer.Send("JOIN #room");
+    ASSERT_TRUE(peer.WaitFor(" 366 "));
+
+    ChatRegistry& chats = client.Chats();
+    chats.JoinChannel("#room");
+    ASSERT_TRUE(WaitUntil([&] {
+        return raw.filter(":norvutest!").filter(" JOIN ").size() > 0 &&
+               raw.filter(" 366 ").size() > 0;
+    }));
+    // The membership handling opens the chat on the JOIN; without it, open it here.
+    Tpickeritem* room = chats.FindChannelChat("#ROOM");
+    if (!room)
+        room = chats.OpenChannelChat("#room");
+    // The names again, now that the chat exists: they fill its nick list in one batch.
+    client.Session().SendServerLine("NAMES #room");
+    ASSERT_TRUE(WaitUntil([&] { return room->nicks.Count() == 2; }));
+    EXPECT_EQ(room->nicks.RankOf("peer"), 'a'); // the first to join is operator
+    EXPECT_EQ(room->nicks.RankOf("NORVUTEST"), 'c');
+    EXPECT_EQ(room->ownRank, "slime");
+
+    peer.Send("PRIVMSG #room :hello room");
+    peer.Send("NOTICE #room :room notice");
+    peer.Send("PRIVMSG norvutest :just you");
+    ASSERT_TRUE(WaitUntil([&] { return chats.FindPrivateChat("peer") != nullptr; }));
+    ASSERT_TRUE(WaitUntil([&] { return Lines(room).size() >= 2; }));
+    EXPECT_EQ(Lines(room), QStringList({"<peer> hello room", "NOTICE: room notice"}));
+    Tpickeritem* privateChat = chats.FindPrivateChat("peer");
+    EXPECT_EQ(Lines(privateChat), QStringList({"<peer> just you"}));
+    EXPECT_TRUE(privateChat->address.endsWith("@127.0.0.1")) << privateChat->address.constData();
+    EXPECT_TRUE(privateChat->newText);
+
+    client.Session().Disconnect();
+    EXPECT_EQ(chats.Count(), 5);
+    EXPECT_EQ(chats.FindChannelChat("#room"), nullptr);
+}
+
+} // namespace
+} // namespace norvu::test
