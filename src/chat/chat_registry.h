@@ -75,6 +75,9 @@ public:
     // text, 2 the user's own. A chat not shown gets its new-text flag.
     void WriteChatLine(Tpickeritem* record, const QByteArray& text, int origin);
     void WriteChatLine(Tpickeritem* record, const QString& text, int origin);
+    void WriteChatLine(Tpickeritem* record, const char* text, int origin) {
+        WriteChatLine(record, QByteArray(text), origin);
+    }
     // The topic strip of a channel window: channel + ": " + topic without codes.
     void ShowTopic(Tpickeritem* record, const QString& text);
 

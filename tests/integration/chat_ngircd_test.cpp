@@ -64,6 +64,7 @@ TEST(ChatNgircd, ChannelAndPrivateLinesReachTheirChats) {
     Client client(folder.Path() + "/");
     client.Startup();
     client.Session().Settings().identPort = 0;
+    client.Raw().SetShowRawData(true);
     QStringList raw;
     QObject::connect(&client.Raw(), &RawData::LineShown,
                      [&](const QString& text, bool) { raw.append(text); });
