@@ -30,6 +30,16 @@ QWidget* Panel(QWidget* parent) {
 
 } // namespace
 
+void ApplyEntryTheme(QLineEdit& entry, const ChatTheme& theme) {
+    QFont font(theme.entryFont);
+    font.setPointSize(std::max(1, theme.entryFontSize));
+    entry.setFont(font);
+    QPalette palette = entry.palette();
+    palette.setColor(QPalette::Base, ToQColor(theme.entryBackColour));
+    palette.setColor(QPalette::Text, ToQColor(theme.entryTextColour));
+    entry.setPalette(palette);
+}
+
 Tchatcontrol::Tchatcontrol(int tag, QWidget* parent)
     : QPushButton(QStringLiteral("Control"), parent), tag_(tag) {
     setObjectName(QStringLiteral("controlbutton"));
@@ -76,6 +86,7 @@ ChatWindow::ChatWindow(Tpickeritem& record, std::function<QByteArray()> ownNick,
     entry_ = new QLineEdit(bottom);
     entry_->setObjectName(QStringLiteral("entry"));
     entry_->setFrame(false);
+    ApplyEntryTheme(*entry_, ChatTheme::NewTheme1());
     bottomLayout->addWidget(entry_, 1);
     centreLayout->addWidget(bottom);
 

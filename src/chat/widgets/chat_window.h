@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/chat_links.h"
+#include "chat/chat_theme.h"
 #include "chat/chat_views.h"
 
 #include <QPointer>
@@ -17,6 +18,9 @@ namespace norvu {
 class Tchattext;
 class Tnicklistbox;
 struct Tpickeritem;
+
+// The entry's colours and font from a theme.
+void ApplyEntryTheme(QLineEdit& entry, const ChatTheme& theme);
 
 // The "Control" button of a chat window; its tag tells the chat's kind (1 channel,
 // 2 private, 3 DCC). Clicking it opens the chat menu.
