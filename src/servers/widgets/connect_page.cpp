@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace norvu {
 
@@ -45,9 +46,9 @@ ConnectPage::ConnectPage(ServerList& list, QWidget* parent)
     layout->addWidget(tree_, 1);
     layout->addLayout(panel);
 
-    const auto bind = [this](QToolButton* button, void (ServerList::*operation)()) {
+    const auto bind = [this](QToolButton* button, std::function<void(ServerList&)> operation) {
         connect(button, &QToolButton::clicked, this,
-                [this, operation] { Guarded([&] { (list_.*operation)(); }); });
+                [this, operation] { Guarded([&] { operation(list_); }); });
     };
     bind(newFolder_, &ServerList::NewFolder);
     bind(newServer_, &ServerList::NewServer);
