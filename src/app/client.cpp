@@ -3,6 +3,7 @@
 #include "app/guard.h"
 #include "app/nickname_list.h"
 #include "app/version.h"
+#include "chat/chat_picker.h"
 #include "chat/chat_registry.h"
 #include "irc/channel_replies.h"
 #include "irc/messages.h"

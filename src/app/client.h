@@ -15,6 +15,7 @@ namespace norvu {
 
 class IrcSession;
 class ChannelReplies;
+class ChatPicker;
 class ChatRegistry;
 class MessageHandler;
 class NicknameList;
@@ -46,6 +47,7 @@ public:
     ServerList& Servers() { return *servers_; }
     NicknameList& Nicknames() { return *nicknames_; }
     ChatRegistry& Chats() { return *chats_; }
+    ChatPicker& Picker() { return *picker_; }
     MessageHandler& Messages() { return *messages_; }
     ChannelReplies& ChannelReplyHandler() { return *channelReplies_; }
 
@@ -90,6 +92,7 @@ private:
     std::unique_ptr<ServerList> servers_;
     std::unique_ptr<NicknameList> nicknames_;
     std::unique_ptr<ChatRegistry> chats_;
+    std::unique_ptr<ChatPicker> picker_;
     std::unique_ptr<MessageHandler> messages_;
     std::unique_ptr<ChannelReplies> channelReplies_;
     std::function<void(const QByteArray& line)> userLineHandler_;

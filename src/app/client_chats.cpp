@@ -4,6 +4,7 @@
 
 #include "app/guard.h"
 #include "app/nickname_list.h"
+#include "chat/chat_picker.h"
 #include "chat/chat_registry.h"
 #include "irc/channel_replies.h"
 #include "irc/messages.h"
@@ -24,6 +25,16 @@ void Client::WireChats() {
     chatHooks.ignoreAllPrivateChat = [this] { return settings_.Values().ignoreAllPrivateChat; };
     chatHooks.autoLog = [this] { return settings_.Values().misc.autoLog; };
     chats_->SetHooks(std::move(chatHooks));
+
+    picker_ = std::make_unique<ChatPicker>(*chats_, status_);
+    ChatPicker::Hooks pickerHooks;
+    pickerHooks.leaveMessageOn = [this] { return settings_.Values().messages.xleave; };
+    pickerHooks.leaveMessage = [this] { return settings_.Values().messages.leave; };
+    picker_->SetHooks(std::move(pickerHooks));
+    // The end of a session selects whatever the first row of the picker shows.
+    session->Hooks().pickerSelectFirstRow = [this] {
+        picker_->Press(20, 10, Qt::LeftButton, false);
+    };
 
     messages_ = std::make_unique<MessageHandler>(*chats_, events_);
     MessageHandler::Hooks messageHooks;

@@ -1,9 +1,12 @@
-// Chat windows in the main window offscreen: the page switcher follows the registry, the
-// window parts, link clicks, the private chat page and the nick list box.
+// Chat windows in the main window offscreen: the picker follows the registry, the window
+// parts, link clicks, the private chat page and the nick list box.
 #include "app/client.h"
 #include "app/widgets/chat_pages.h"
 #include "app/widgets/main_window.h"
+#include "app/widgets/settings_area.h"
+#include "chat/chat_picker.h"
 #include "chat/chat_registry.h"
+#include "chat/widgets/chat_area.h"
 #include "chat/widgets/chat_window.h"
 #include "chat/widgets/tchattext.h"
 #include "chat/widgets/tnicklistbox.h"
@@ -13,7 +16,6 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -34,22 +36,15 @@ protected:
         window_ = std::make_unique<MainWindow>(*client_);
         window_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
-        switcher_ = window_->findChild<QListWidget*>(QStringLiteral("pageswitcher"));
-        ASSERT_NE(switcher_, nullptr);
     }
     void TearDown() override { window_->close(); }
 
     ChatRegistry& Chats() { return client_->Chats(); }
-    QStringList Titles() const {
-        QStringList titles;
-        for (int row = 0; row < switcher_->count(); ++row)
-            titles.append(switcher_->item(row)->text());
-        return titles;
-    }
     QStringList ChatTitles() const {
-        QStringList titles = Titles();
-        const qsizetype first = titles.indexOf("Settings");
-        return titles.mid(first);
+        QStringList titles;
+        for (int i = 0; i < client_->Chats().Count(); ++i)
+            titles.append(client_->Chats().At(i).caption);
+        return titles;
     }
     ChatWindow* WindowOf(Tpickeritem* record) {
         return qobject_cast<ChatWindow*>(window_->Chats().PageOf(record));
@@ -66,34 +61,38 @@ protected:
     TempProgramFolder folder_;
     std::unique_ptr<Client> client_;
     std::unique_ptr<MainWindow> window_;
-    QListWidget* switcher_ = nullptr;
 };
 
-TEST_F(ChatPagesTest, SwitcherFollowsTheRegistryAndBoldMarksNewText) {
+TEST_F(ChatPagesTest, PickerFollowsTheRegistryAndShowsTheSelectedChat) {
     EXPECT_EQ(ChatTitles(),
               QStringList({"Settings", "Public Chat", "Private Chat", "DCC Chat", "Files"}));
+    EXPECT_TRUE(window_->Settings().isVisible()) << "the settings page comes first";
     Tpickeritem* channel = Chats().OpenChannelChat("#a");
     Chats().OpenPrivateChat("bob", "b@h");
     Chats().OpenChannelChat("#b");
     EXPECT_EQ(ChatTitles(), QStringList({"Settings", "Public Chat", "#a", "#b", "Private Chat",
                                          "bob", "DCC Chat", "Files"}));
-    QListWidgetItem* item = window_->Chats().ItemOf(channel);
-    ASSERT_NE(item, nullptr);
-    EXPECT_TRUE(item->font().bold());
-    switcher_->setCurrentItem(item);
+    EXPECT_TRUE(channel->newText);
+    EXPECT_FALSE(WindowOf(channel)->isVisible());
+    client_->Picker().Select(channel);
     EXPECT_TRUE(channel->shown);
-    EXPECT_FALSE(item->font().bold());
+    EXPECT_FALSE(channel->newText);
     EXPECT_TRUE(WindowOf(channel)->isVisible());
+    EXPECT_FALSE(window_->Settings().isVisible());
     Chats().WriteChatLine(channel, QByteArray("seen at once"), 1);
-    EXPECT_FALSE(item->font().bold());
+    EXPECT_FALSE(channel->newText);
     // Showing another page hides this one: new text makes it bold again.
-    switcher_->setCurrentRow(0);
+    EXPECT_TRUE(window_->ShowPage("Files"));
     Chats().WriteChatLine(channel, QByteArray("unseen"), 1);
-    EXPECT_TRUE(item->font().bold());
+    EXPECT_TRUE(channel->newText);
 
+    // The end of the session leaves the headers, with the first one shown.
+    client_->Picker().Select(channel);
     client_->Session().EndSession();
     EXPECT_EQ(ChatTitles(),
               QStringList({"Settings", "Public Chat", "Private Chat", "DCC Chat", "Files"}));
+    EXPECT_EQ(client_->Picker().Shown(), &Chats().At(0));
+    EXPECT_TRUE(window_->Settings().isVisible());
 }
 
 TEST_F(ChatPagesTest, ChannelAndPrivateWindowsHaveTheirParts) {
@@ -113,7 +112,7 @@ TEST_F(ChatPagesTest, ChannelAndPrivateWindowsHaveTheirParts) {
 
 TEST_F(ChatPagesTest, LinksJoinChannelsAndOpenPrivateChats) {
     Tpickeritem* channel = Chats().OpenChannelChat("#a");
-    switcher_->setCurrentItem(window_->Chats().ItemOf(channel));
+    client_->Picker().Select(channel);
     Tchattext& view = WindowOf(channel)->TextView();
     Chats().WriteChatLine(channel, QByteArray("<dave> come to #other"), 1);
     view.FlushPendingRepaint();

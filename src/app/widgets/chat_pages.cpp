@@ -3,16 +3,14 @@
 #include "app/client.h"
 #include "app/guard.h"
 #include "chat/chat_registry.h"
+#include "chat/widgets/chat_area.h"
 #include "irc/entry_codes.h"
 #include "irc/session.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
-#include <QStackedWidget>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace norvu {
@@ -35,25 +33,10 @@ QWidget* GroupPage(const QString& heading, const QString& note) {
     return page;
 }
 
-QIcon IconFor(const QWidget& widget, int kind) {
-    switch (kind) {
-    case kChannelKind:
-        return widget.style()->standardIcon(QStyle::SP_DirOpenIcon);
-    case kPrivateKind:
-        return widget.style()->standardIcon(QStyle::SP_FileIcon);
-    case kDccKind:
-        return widget.style()->standardIcon(QStyle::SP_DriveNetIcon);
-    default:
-        return widget.style()->standardIcon(QStyle::SP_DirIcon);
-    }
-}
-
 } // namespace
 
-ChatPages::ChatPages(Client& client, QListWidget& switcher, QStackedWidget& stack,
-                     QWidget& settingsPage)
-    : QObject(&switcher), client_(client), registry_(client.Chats()), switcher_(switcher),
-      stack_(stack) {
+ChatPages::ChatPages(Client& client, ChatArea& area, QWidget& settingsPage)
+    : QObject(&area), client_(client), registry_(client.Chats()), area_(area) {
     IrcSession& session = client.Session();
     WidgetChatWindowFactory::Hooks hooks;
     hooks.ownNick = [&session] { return session.CurrentNick().toUtf8(); };
@@ -73,37 +56,11 @@ ChatPages::ChatPages(Client& client, QListWidget& switcher, QStackedWidget& stac
     factory_ = std::make_unique<WidgetChatWindowFactory>(std::move(hooks));
     registry_.SetWindowFactory(factory_.get());
 
-    // The headers' pages, each placed right after the entry before it.
-    const QHash<QString, QWidget*> groupPages = {
-        {QStringLiteral("Settings"), &settingsPage},
-        {QStringLiteral("Public Chat"), BuildPublicChatPage()},
-        {QStringLiteral("Private Chat"), BuildPrivateChatPage()},
-        {QStringLiteral("DCC Chat"), BuildDccChatPage()},
-        {QStringLiteral("Filest"), BuildFilesPage()},
-    };
-    int row = std::max(0, stack_.indexOf(&settingsPage));
-    for (int i = 0; i < registry_.Count(); ++i) {
-        Tpickeritem& record = registry_.At(i);
-        QWidget* page = groupPages.value(registry_.Key(i));
-        if (!page)
-            continue;
-        pages_.insert(&record, page);
-        if (page == &settingsPage)
-            continue;
-        ++row;
-        stack_.insertWidget(row, page);
-        switcher_.insertItem(row,
-                             new QListWidgetItem(IconFor(switcher_, record.kind), record.caption));
-    }
-
-    connect(&registry_, &ChatRegistry::ChatAdded, this,
-            [this](Tpickeritem* record) { Guarded([&] { OnChatAdded(record); }); });
-    connect(&registry_, &ChatRegistry::ChatRemoving, this,
-            [this](Tpickeritem* record, bool) { Guarded([&] { OnChatRemoving(record); }); });
-    connect(&registry_, &ChatRegistry::PickerChanged, this,
-            [this] { Guarded([&] { Refresh(); }); });
-    connect(&switcher_, &QListWidget::currentRowChanged, this,
-            [this](int row) { Guarded([&] { OnCurrentRowChanged(row); }); });
+    area_.SetHeaderPage(QStringLiteral("Settings"), &settingsPage);
+    area_.SetHeaderPage(QStringLiteral("Public Chat"), BuildPublicChatPage());
+    area_.SetHeaderPage(QStringLiteral("Private Chat"), BuildPrivateChatPage());
+    area_.SetHeaderPage(QStringLiteral("DCC Chat"), BuildDccChatPage());
+    area_.SetHeaderPage(QStringLiteral("Filest"), BuildFilesPage());
 }
 
 ChatPages::~ChatPages() {
@@ -149,69 +106,8 @@ void ChatPages::PrivateChatDo() {
         registry_.RequestPrivateChat(nick.toUtf8());
 }
 
-QListWidgetItem* ChatPages::ItemOf(const Tpickeritem* record) const {
-    QWidget* page = pages_.value(record);
-    const int row = page ? stack_.indexOf(page) : -1;
-    return row < 0 ? nullptr : switcher_.item(row);
-}
-
-void ChatPages::OnChatAdded(Tpickeritem* record) {
-    auto* views = dynamic_cast<WidgetChatViews*>(record->views.get());
-    if (!views || !views->Window())
-        return;
-    // Right after the page of the entry before it in the registry.
-    const int index = registry_.IndexOf(record);
-    QWidget* before = index > 0 ? pages_.value(&registry_.At(index - 1)) : nullptr;
-    const int row = before ? stack_.indexOf(before) + 1 : stack_.count();
-    ChatWindow* window = views->Window();
-    pages_.insert(record, window);
-    stack_.insertWidget(row, window);
-    auto* item = new QListWidgetItem(IconFor(switcher_, record->kind), record->caption);
-    switcher_.insertItem(row, item);
-    Refresh();
-}
-
-void ChatPages::OnChatRemoving(Tpickeritem* record) {
-    QWidget* page = pages_.take(record);
-    if (!page)
-        return;
-    const int row = stack_.indexOf(page);
-    const bool wasCurrent = row >= 0 && row == switcher_.currentRow();
-    if (row >= 0) {
-        // The page's window belongs to the record; only the list entry goes here.
-        stack_.removeWidget(page);
-        delete switcher_.takeItem(row);
-    }
-    if (wasCurrent && switcher_.count() > 0)
-        switcher_.setCurrentRow(std::max(0, row - 1));
-}
-
-void ChatPages::Refresh() {
-    for (auto it = pages_.constBegin(); it != pages_.constEnd(); ++it) {
-        const Tpickeritem* record = it.key();
-        if (record->IsHeader() || !registry_.Contains(record))
-            continue;
-        QListWidgetItem* item = ItemOf(record);
-        if (!item)
-            continue;
-        item->setText(record->caption);
-        QFont font = item->font();
-        font.setBold(record->newText);
-        item->setFont(font);
-    }
-}
-
-void ChatPages::OnCurrentRowChanged(int row) {
-    QWidget* shownPage = row >= 0 ? stack_.widget(row) : nullptr;
-    for (auto it = pages_.constBegin(); it != pages_.constEnd(); ++it) {
-        auto* record = const_cast<Tpickeritem*>(it.key());
-        if (record->IsHeader() || !registry_.Contains(record))
-            continue;
-        const bool shown = it.value() == shownPage;
-        if (record->shown != shown)
-            registry_.SetShown(record, shown);
-        record->displayState = shown ? 2 : 0;
-    }
+QWidget* ChatPages::PageOf(const Tpickeritem* record) const {
+    return record ? area_.PageOf(*record) : nullptr;
 }
 
 void ChatPages::SendTyped(Tpickeritem& record, const QString& typed) {

@@ -10,6 +10,11 @@
 #include "app/widgets/settings_area.h"
 #include "app/widgets/status_strip.h"
 #include "app/widgets/you_page.h"
+#include "chat/chat_picker.h"
+#include "chat/chat_registry.h"
+#include "chat/chat_theme.h"
+#include "chat/widgets/chat_area.h"
+#include "chat/widgets/tpickerpanel.h"
 #include "irc/session.h"
 #include "irc/widgets/server_info_page.h"
 #include "servers/server_list.h"
@@ -18,12 +23,11 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QSplitter>
-#include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -57,7 +61,8 @@ MainWindow::MainWindow(Client& client, QWidget* parent) : QMainWindow(parent), c
     client_.SetAsker(asker_.get());
     BuildToolBar();
     BuildPages();
-    chatPages_ = new ChatPages(client_, *pageSwitcher_, *pages_, *settings_);
+    chatPages_ = new ChatPages(client_, *chatArea_, *settings_);
+    client_.Picker().SelectHeader(QStringLiteral("Settings"));
     client_.StartupSteps().Append(QStringLiteral("settings pages"),
                                   [this] { FillSettingsPages(); });
 
@@ -148,36 +153,39 @@ void MainWindow::BuildPages() {
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->setObjectName(QStringLiteral("pagesplitter"));
     splitter->setChildrenCollapsible(false);
-    splitter->setHandleWidth(3);
+    splitter->setHandleWidth(4);
 
-    pageSwitcher_ = new QListWidget(splitter);
-    pageSwitcher_->setObjectName(QStringLiteral("pageswitcher"));
-    pageSwitcher_->setMinimumWidth(110);
-    pageSwitcher_->setMaximumWidth(220);
-    pageSwitcher_->setSpacing(2);
-    pageSwitcher_->setIconSize(QSize(16, 16));
-    pages_ = new QStackedWidget(splitter);
-    splitter->addWidget(pageSwitcher_);
-    splitter->addWidget(pages_);
+    ChatPicker& picker = client_.Picker();
+    picker_ = new TPickerpanel(picker, splitter);
+    picker_->setMinimumWidth(120);
+    picker_->setMaximumWidth(260);
+    auto* pickerFrame = new QFrame(splitter);
+    pickerFrame->setObjectName(QStringLiteral("pickerframe"));
+    pickerFrame->setFrameShape(QFrame::StyledPanel);
+    auto* pickerLayout = new QVBoxLayout(pickerFrame);
+    pickerLayout->setContentsMargins(1, 1, 1, 1);
+    pickerLayout->addWidget(picker_);
+    pickerFrame->setMaximumWidth(262);
+
+    auto* areaFrame = new QFrame(splitter);
+    areaFrame->setObjectName(QStringLiteral("chatareaframe"));
+    areaFrame->setFrameShape(QFrame::StyledPanel);
+    auto* areaLayout = new QVBoxLayout(areaFrame);
+    areaLayout->setContentsMargins(1, 1, 1, 1);
+    chatArea_ = new ChatArea(picker, areaFrame);
+    areaLayout->addWidget(chatArea_);
+    splitter->addWidget(pickerFrame);
+    splitter->addWidget(areaFrame);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({140, 900});
+    splitter->setSizes({170, 870});
 
     auto* central = new QWidget(this);
     auto* layout = new QHBoxLayout(central);
-    layout->setContentsMargins(8, 6, 8, 2);
+    layout->setContentsMargins(6, 6, 6, 2);
     layout->addWidget(splitter);
     setCentralWidget(central);
 
-    connect(pageSwitcher_, &QListWidget::currentRowChanged, this, [this](int row) {
-        Guarded([&] {
-            if (row >= 0)
-                pages_->setCurrentIndex(row);
-        });
-    });
-
     settings_ = new SettingsArea;
-    AddPage(QStringLiteral("Settings"), settings_,
-            style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     const auto holder = [this](const QString& title, QStyle::StandardPixmap icon) {
         auto* page = new QWidget;
         auto* layout = new QVBoxLayout(page);
@@ -216,20 +224,19 @@ Asker& MainWindow::Questions() {
     return *asker_;
 }
 
-int MainWindow::AddPage(const QString& title, QWidget* page, const QIcon& icon) {
-    pages_->addWidget(page);
-    pageSwitcher_->addItem(new QListWidgetItem(icon, title));
-    if (pageSwitcher_->currentRow() < 0)
-        pageSwitcher_->setCurrentRow(0);
-    return pageSwitcher_->count() - 1;
+bool MainWindow::AddPage(const QString& title, QWidget* page) {
+    const ChatRegistry& registry = client_.Chats();
+    for (int i = 0; i < registry.Count(); ++i) {
+        if (registry.At(i).IsHeader() && registry.At(i).caption == title) {
+            chatArea_->SetHeaderPage(registry.Key(i), page);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool MainWindow::ShowPage(const QString& title) {
-    const QList<QListWidgetItem*> found = pageSwitcher_->findItems(title, Qt::MatchExactly);
-    if (found.isEmpty())
-        return false;
-    pageSwitcher_->setCurrentItem(found.first());
-    return true;
+    return client_.Picker().SelectHeader(title);
 }
 
 int MainWindow::AddSettingsPage(const QString& title, QWidget* page, const QIcon& icon) {
@@ -264,6 +271,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     Guarded([this] {
         client_.Startup();
         autoLogAction_->setChecked(client_.SettingsFile().Values().misc.autoLog);
+        chatArea_->SetTileFrameColor(ToQColor(client_.SettingsFile().Values().misc.tileFrameColor));
         nickPanel_->setText(kNickPrefix + client_.Session().CurrentNick());
         const IrcSession& session = client_.Session();
         if (serverField_->text().isEmpty() && !session.ServerHost().isEmpty())

@@ -9,30 +9,33 @@
 class QAction;
 class QLabel;
 class QLineEdit;
-class QListWidget;
-class QStackedWidget;
 class QToolBar;
 
 namespace norvu {
 
+class ChatArea;
 class ChatPages;
 class Client;
+class TPickerpanel;
 class MessageBoxAsker;
 class ServerInfoPage;
 class SettingsArea;
 class StatusStrip;
 
 // The one main window: it assembles the pages and shows the state the core owns. The
-// toolbar runs along the top, a page switcher on the left chooses the page shown on the
-// right (the picker replaces it later), and the status strip sits at the bottom.
+// toolbar runs along the top, the picker on the left chooses what the chat area on the
+// right shows (a group page, a chat, or up to eight tiled chats), and the status strip
+// sits at the bottom.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit MainWindow(Client& client, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // A top-level page of the page area (the window takes ownership).
-    int AddPage(const QString& title, QWidget* page, const QIcon& icon = QIcon());
+    // The page of the group header with this caption ("Public Chat", "Files", ...); the
+    // window takes ownership. False when there is no such header.
+    bool AddPage(const QString& title, QWidget* page);
+    // Selects that header in the picker.
     bool ShowPage(const QString& title);
     // A page of the "Settings" area, listed on its left.
     int AddSettingsPage(const QString& title, QWidget* page, const QIcon& icon = QIcon());
@@ -52,6 +55,8 @@ public:
     // The toolbar switch "Auto-Log all Chats".
     QAction* AutoLogAction() const { return autoLogAction_; }
     ChatPages& Chats() const { return *chatPages_; }
+    TPickerpanel& Picker() const { return *picker_; }
+    ChatArea& Area() const { return *chatArea_; }
 
     // The connect button: connects to the server field's host and port, or to the server
     // list's selected server when the field is empty.
@@ -75,8 +80,8 @@ private:
     QLabel* nickPanel_ = nullptr;
     QAction* autoLogAction_ = nullptr;
     ChatPages* chatPages_ = nullptr;
-    QListWidget* pageSwitcher_ = nullptr;
-    QStackedWidget* pages_ = nullptr;
+    TPickerpanel* picker_ = nullptr;
+    ChatArea* chatArea_ = nullptr;
     SettingsArea* settings_ = nullptr;
     ServerInfoPage* serverInfo_ = nullptr;
     StatusStrip* strip_ = nullptr;
