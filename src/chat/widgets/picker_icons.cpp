@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <cmath>
 
 namespace norvu {
@@ -150,19 +151,22 @@ IconPainter PainterFor(int imageIndex) {
 } // namespace
 
 QPixmap PickerIcon(int imageIndex, qreal devicePixelRatio) {
-    static QHash<QPair<int, int>, QPixmap> cache;
-    const QPair<int, int> key(imageIndex, int(std::lround(devicePixelRatio * 100)));
-    if (const auto found = cache.constFind(key); found != cache.constEnd())
-        return found.value();
+    // Qt's pixmap cache goes with the application; a static cache would outlive it.
+    const QString key = QStringLiteral("norvu-picker-%1-%2")
+                            .arg(imageIndex)
+                            .arg(std::lround(devicePixelRatio * 100));
+    QPixmap icon;
+    if (QPixmapCache::find(key, &icon))
+        return icon;
     const int side = int(std::ceil(kIconSize * devicePixelRatio));
-    QPixmap icon(side, side);
+    icon = QPixmap(side, side);
     icon.setDevicePixelRatio(devicePixelRatio);
     icon.fill(Qt::transparent);
     QPainter painter(&icon);
     painter.setRenderHint(QPainter::Antialiasing);
     PainterFor(imageIndex)(painter);
     painter.end();
-    cache.insert(key, icon);
+    QPixmapCache::insert(key, icon);
     return icon;
 }
 
