@@ -4,37 +4,65 @@
 
 namespace norvu {
 
+namespace {
+
+int CountWords(const QByteArray& text) {
+    int words = 0;
+    bool inWord = false;
+    for (char c : text) {
+        const bool blank = c == ' ';
+        if (!blank && !inWord)
+            ++words;
+        inWord = !blank;
+    }
+    return words;
+}
+
+} // namespace
+
 bool CutUserLine(const QByteArray& line, UserLine& out) {
+    out = UserLine();
     if (!line.startsWith(':'))
         return false;
-    const qsizetype prefixEnd = line.indexOf(' ');
+    qsizetype prefixEnd = line.indexOf(' ');
     if (prefixEnd < 0)
-        return false;
-    const QByteArray prefix = line.mid(1, prefixEnd - 1);
-    const qsizetype bang = prefix.indexOf('!');
-    if (bang < 0)
-        return false;
-    const qsizetype commandEnd = line.indexOf(' ', prefixEnd + 1);
-    if (commandEnd < 0)
+        prefixEnd = line.size();
+    const qsizetype bang = line.indexOf('!');
+    if (bang < 0 || bang > prefixEnd)
         return false;
     out.raw = line;
-    out.nick = prefix.left(bang);
+    out.nick = line.mid(1, bang - 1);
     out.lnick = FoldCase(out.nick);
-    out.address = FoldCase(prefix.mid(bang + 1));
-    out.command = line.mid(prefixEnd + 1, commandEnd - prefixEnd - 1).toUpper();
-    const qsizetype targetEnd = line.indexOf(' ', commandEnd + 1);
-    if (targetEnd < 0) {
-        // Four words at least: "JOIN :#chan" with a one-word target still counts.
-        out.target = line.mid(commandEnd + 1);
+    out.address = FoldCase(line.mid(bang + 1, prefixEnd - bang - 1));
+    out.fields = 2;
+
+    qsizetype pos = prefixEnd + 1;
+    if (pos >= line.size())
+        return false;
+    qsizetype blank = line.indexOf(' ', pos);
+    out.command = (blank < 0 ? line.mid(pos) : line.mid(pos, blank - pos)).toUpper();
+    if (out.command.isEmpty())
+        return false;
+    out.fields = 3;
+    if (blank < 0)
+        return true;
+
+    pos = blank + 1;
+    blank = line.indexOf(' ', pos);
+    if (blank < 0) {
+        out.target = line.mid(pos);
         if (out.target.startsWith(':'))
             out.target.remove(0, 1);
-        out.rest.clear();
-        return !out.target.isEmpty();
+    } else {
+        out.target = line.mid(pos, blank - pos);
+        out.rest = line.mid(blank + 1);
+        if (out.rest.startsWith(':'))
+            out.rest.remove(0, 1);
+        out.hasRest = true;
     }
-    out.target = line.mid(commandEnd + 1, targetEnd - commandEnd - 1);
-    out.rest = line.mid(targetEnd + 1);
-    if (out.rest.startsWith(':'))
-        out.rest.remove(0, 1);
+    if (!out.target.isEmpty())
+        ++out.fields;
+    out.fields += CountWords(out.rest);
     return true;
 }
 

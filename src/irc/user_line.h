@@ -4,19 +4,27 @@
 
 namespace norvu {
 
-// A line from a user, ":" nick "!" address " " command " " target [" " rest], cut into
-// the fields its handlers work on.
+// A line from a user, cut into its fields:
+//   ":" nick "!" address " " command " " target [" " rest]
+// Names keep their bytes; only display text is decoded.
 struct UserLine {
     QByteArray raw;
-    QByteArray nick;    // case kept
-    QByteArray lnick;   // nick in lower case
-    QByteArray address; // user id "@" host, lower case
+    QByteArray nick;    // as received, case kept
+    QByteArray lnick;   // nick in lower case (ASCII)
+    QByteArray address; // user "@" host, lower case
     QByteArray command; // upper case
-    QByteArray target;  // the whole remainder, without ":", when no blank follows
-    QByteArray rest;    // after the blank that follows the target, one ":" removed
+    // The word after the command. When nothing follows it, the remainder without its
+    // leading ":" (so ":a!b@c NICK :new" has the target "new").
+    QByteArray target;
+    QByteArray rest; // after the blank that follows the target, one leading ":" removed
+    bool hasRest = false;
+    // Fields present: nick and address count as two, then command, target and each word
+    // of rest. Handlers check their minimum against it.
+    int fields = 0;
 };
 
-// False when the prefix holds no "!" or the line has fewer than four words.
+// Cuts a received line. False when it is not a user line: no ":" at the start, no "!" in
+// the prefix, or no command.
 bool CutUserLine(const QByteArray& line, UserLine& out);
 
 } // namespace norvu
