@@ -119,7 +119,7 @@ TEST(StripCodes, RemovesAttributeCodes) {
          "red"},
         {"\x03"
          "04,12345",
-         "5"},                 // at most five digits or commas
+         "345"},               // at most five digits or commas
         {"\x03,,,,,,x", ",x"}, // commas count too
         {"\x03"
          "4text\x03",
