@@ -230,6 +230,18 @@ void ChatRegistry::ShowTopic(Tpickeritem* record, const QString& text) {
         record->views->SetTopStrip(text);
 }
 
+void ChatRegistry::RenamePartner(Tpickeritem* record, const QByteArray& nick) {
+    for (Entry& entry : entries_) {
+        if (entry.item.get() != record || record->IsHeader() || record->IsChannel())
+            continue;
+        record->nick = nick;
+        record->caption = DecodeProtocolText(nick);
+        entry.key = record->caption;
+        emit PickerChanged();
+        return;
+    }
+}
+
 void ChatRegistry::SetShown(Tpickeritem* record, bool shown) {
     if (!record || !Contains(record))
         return;
