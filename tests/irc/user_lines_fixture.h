@@ -1,0 +1,112 @@
+#pragma once
+
+#include "automation/program_events.h"
+#include "chat/chat_registry.h"
+#include "chat/status_history.h"
+#include "irc/messages.h"
+#include "irc/user_lines.h"
+#include "support/temp_program_folder.h"
+
+#include <QByteArrayList>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace norvu::test {
+
+// The user-line handler over a registry without widgets. The user is "Me"; channel #c
+// holds @Op, +Vee, Joe, Ann and Me; there is a private chat with joe and a DCC chat with
+// Zed. Chat lines, status lines, sent lines and raised events are recorded.
+class UserLinesTest : public ::testing::Test {
+protected:
+    UserLinesTest()
+        : registry(status, events, folder.Path() + QStringLiteral("/")),
+          handler(registry, status, events), messages(registry, events) {
+        ChatRegistry::Hooks chatHooks;
+        chatHooks.sendServerLine = [this](const QByteArray& line) { sent.append(line); };
+        chatHooks.currentNick = [this] { return ownNick; };
+        registry.SetHooks(std::move(chatHooks));
+
+        UserLineHandler::Hooks hooks;
+        hooks.sendServerLine = [this](const QByteArray& line) { sent.append(line); };
+        hooks.currentNick = [this] { return ownNick; };
+        hooks.ownNickChanged = [this](const QByteArray& nick) {
+            ownNick = QString::fromUtf8(nick);
+            ownNickChanges.append(nick);
+        };
+        hooks.joinOnInvite = [this] { return joinOnInvite; };
+        handler.SetHooks(std::move(hooks));
+        handler.SetMessageHandler(&messages);
+
+        events.Attach([this](const ProgramEvent& e) {
+            const QString chat = e.chat ? e.chat->caption : QStringLiteral("-");
+            raised.append(chat + " " + e.event + "|" + QString::fromUtf8(e.nick) + "|" +
+                          QString::fromUtf8(e.address) + "|" + e.subject);
+        });
+
+        channel = registry.OpenChannelChat("#c");
+        for (const char* item : {"aOp", "bVee", "cJoe", "cAnn", "cMe"})
+            channel->nicks.Add(item[0], QByteArray(item + 1));
+        privateChat = registry.OpenPrivateChat("joe", "u@h");
+        dccChat = registry.OpenDccChatOut("Zed", "10.0.0.1", nullptr);
+    }
+
+    void Receive(const QByteArrayList& lines) {
+        for (const QByteArray& line : lines)
+            handler.HandleUserLine(line);
+    }
+
+    // The text of each line of a chat, codes removed.
+    static QStringList Lines(Tpickeritem* chat) {
+        QStringList lines;
+        ChatTextModel& model = chat->views->TextModel();
+        for (int w = 0; w < model.WordCount(); ++w) {
+            if (model.LineStart(w) || lines.isEmpty())
+                lines.append(model.WordText(w));
+            else
+                lines.last() += model.WordText(w);
+        }
+        return lines;
+    }
+    static QByteArrayList Nicks(const Tpickeritem* chat) {
+        QByteArrayList items;
+        for (int row = 0; row < chat->nicks.Count(); ++row)
+            items.append(chat->nicks.Item(row));
+        return items;
+    }
+    // The channel settings kept in the record: "mntpsi" letters set, key, limit, own rank.
+    static QString Modes(const Tpickeritem* chat) {
+        QString modes;
+        const std::pair<char, bool> flags[] = {
+            {'m', chat->moderated},      {'n', chat->noOutsideMessages},
+            {'t', chat->topicByOpsOnly}, {'p', chat->privateMode},
+            {'s', chat->secret},         {'i', chat->inviteOnly},
+        };
+        for (const auto& [letter, on] : flags)
+            if (on)
+                modes += QLatin1Char(letter);
+        if (chat->hasPassword)
+            modes += " k=" + QString::fromUtf8(chat->password);
+        if (chat->hasUserLimit)
+            modes += " l=" + QString::number(chat->userLimit);
+        else if (chat->userLimit != 0)
+            modes += " limit=" + QString::number(chat->userLimit);
+        return (modes + " own=" + chat->ownRank).trimmed();
+    }
+
+    TempProgramFolder folder;
+    StatusHistory status;
+    ProgramEvents events;
+    ChatRegistry registry;
+    UserLineHandler handler;
+    MessageHandler messages;
+    QString ownNick = QStringLiteral("Me");
+    bool joinOnInvite = false;
+    QByteArrayList sent;
+    QByteArrayList ownNickChanges;
+    QStringList raised;
+    Tpickeritem* channel = nullptr;
+    Tpickeritem* privateChat = nullptr;
+    Tpickeritem* dccChat = nullptr;
+};
+
+} // namespace norvu::test
