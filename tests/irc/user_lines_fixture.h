@@ -10,6 +10,15 @@
 #include <QByteArrayList>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <ostream>
+
+// Readable failures for texts and byte lines.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QByteArray& bytes, std::ostream* os) {
+    *os << '"' << bytes.toStdString() << '"';
+}
 
 namespace norvu::test {
 

@@ -416,8 +416,8 @@ TEST_F(UserLinesTest, InitialModesAreSilent) {
     EXPECT_EQ(Modes(channel), "mntps k=key l=25 own=slime");
     // Only the events raised also without a line: +m, +l and +k.
     EXPECT_EQ(raised,
-              QStringList({"#c Channel Mode has Changed|#c||", "#c Channel Mode has Changed|#c||",
-                           "#c Channel Mode has Changed|#c||"}));
+              QStringList({"#c Channel Mode has Changed|#C||", "#c Channel Mode has Changed|#C||",
+                           "#c Channel Mode has Changed|#C||"}));
     // A nick that a user could take is not a marker: this is an ordinary MODE line.
     raised.clear();
     Receive({":joinmodecuziamawhanger!mode@bypass MODE #c +i"});
