@@ -83,6 +83,9 @@ public:
 
     // The nickname after nick in the nickname list (wrapping), or the first one.
     QString NextNick(const QString& nick) const;
+    // The server confirmed a new nickname of the user (a NICK line of ours): it becomes
+    // current, joins the nickname list when missing and shows in the nickname panel.
+    void AdoptNick(const QString& nick);
 
     // --- entries for the line path (also used by tests, the fuzz target and benchmarks)
     // Bytes as read from the socket: framed and dispatched, yielding to the event loop

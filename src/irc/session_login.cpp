@@ -135,4 +135,11 @@ QString IrcSession::NextNick(const QString& nick) const {
     return nicks.at(at + 1);
 }
 
+void IrcSession::AdoptNick(const QString& nick) {
+    settings_.currentNick = nick;
+    if (!settings_.nicks.contains(nick))
+        settings_.nicks.append(nick);
+    emit NicknamePanelChanged(QStringLiteral("Your Nickname is: ") + nick);
+}
+
 } // namespace norvu
