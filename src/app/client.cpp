@@ -10,6 +10,7 @@
 #include "irc/raw_data.h"
 #include "irc/session.h"
 #include "irc/socket_link.h"
+#include "irc/user_lines.h"
 #include "servers/server_list.h"
 #include "servers/session_server_connector.h"
 

@@ -19,6 +19,7 @@ class ChatPicker;
 class ChatRegistry;
 class MessageHandler;
 class NicknameList;
+class UserLineHandler;
 class RawData;
 class ServerList;
 class SessionServerConnector;
@@ -51,13 +52,8 @@ public:
     MessageHandler& Messages() { return *messages_; }
     ChannelReplies& ChannelReplyHandler() { return *channelReplies_; }
 
-    // Lines from users (JOIN, PRIVMSG, ...) go here; the made-up MODE line of a channel's
-    // initial modes too. Until the membership handling is installed, only PRIVMSG and
-    // NOTICE are handled.
-    void SetUserLineHandler(std::function<void(const QByteArray& line)> handler);
-    void HandleUserLine(const QByteArray& line);
-    // The PRIVMSG and NOTICE branch of the user-line handling (after its gates).
-    void HandleMessageLine(const QByteArray& line);
+    // Lines from users (JOIN, MODE, PRIVMSG, ...): membership, modes, then messages.
+    UserLineHandler& UserLines() { return *userLines_; }
     QString ServerListPath() const { return programFolder_ + QStringLiteral("nrvsrvs.txt"); }
     // The window's asker for the core's questions (the server list's warnings and
     // confirmations); null when the window goes.
@@ -80,6 +76,7 @@ private:
     void WriteSettings();
     void WireServerList();
     void WireChats();
+    void WireUserLines();
 
     QString programFolder_;
     // Creation order; members are destroyed in the reverse order.
@@ -95,7 +92,7 @@ private:
     std::unique_ptr<ChatPicker> picker_;
     std::unique_ptr<MessageHandler> messages_;
     std::unique_ptr<ChannelReplies> channelReplies_;
-    std::function<void(const QByteArray& line)> userLineHandler_;
+    std::unique_ptr<UserLineHandler> userLines_;
 
     StepSequence startup_;
     StepSequence shutdown_;

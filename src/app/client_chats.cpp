@@ -9,9 +9,7 @@
 #include "irc/channel_replies.h"
 #include "irc/messages.h"
 #include "irc/session.h"
-#include "irc/user_line.h"
-
-#include <QHash>
+#include "irc/user_lines.h"
 
 namespace norvu {
 
@@ -48,36 +46,15 @@ void Client::WireChats() {
     channelReplies_ = std::make_unique<ChannelReplies>(*chats_, events_);
     ChannelReplies::Hooks replyHooks;
     replyHooks.currentNick = [session] { return session->CurrentNick(); };
-    replyHooks.handleUserLine = [this](const QByteArray& line) { HandleUserLine(line); };
+    replyHooks.initialModes = [this](const QByteArray& channel, const QByteArray& modes) {
+        userLines_->ApplyInitialModes(channel, modes);
+    };
     channelReplies_->SetHooks(std::move(replyHooks));
     channelReplies_->Install(session->Replies());
 
-    SetUserLineHandler([this](const QByteArray& line) { HandleMessageLine(line); });
+    WireUserLines();
     session->Hooks().removeAllChats = [this] { chats_->RemoveAllChats(); };
     shutdown_.Append(QStringLiteral("free chats"), [this] { chats_->CloseAllChats(); });
-}
-
-void Client::SetUserLineHandler(std::function<void(const QByteArray& line)> handler) {
-    userLineHandler_ = std::move(handler);
-    session_->SetUserLineHandler([this](const QByteArray& line) { HandleUserLine(line); });
-}
-
-void Client::HandleUserLine(const QByteArray& line) {
-    if (userLineHandler_)
-        userLineHandler_(line);
-}
-
-void Client::HandleMessageLine(const QByteArray& line) {
-    UserLine cut;
-    if (!CutUserLine(line, cut))
-        return;
-    using Branch = void (MessageHandler::*)(const UserLine&);
-    static const QHash<QByteArray, Branch> kBranches = {
-        {"PRIVMSG", &MessageHandler::HandlePrivmsg},
-        {"NOTICE", &MessageHandler::HandleNotice},
-    };
-    if (const Branch branch = kBranches.value(cut.command))
-        (messages_.get()->*branch)(cut);
 }
 
 } // namespace norvu

@@ -54,8 +54,12 @@ QPair<char, QByteArray> ChannelReplies::RankedName(const QByteArray& name) {
 }
 
 void ChannelReplies::OnChannelModes(const ServerLine& line) {
-    if (hooks_.handleUserLine)
-        hooks_.handleUserLine(QByteArray(kInitialModePrefix) + line.text);
+    // "#chan +ntl 25": the channel, then the modes with their parameters.
+    const QByteArray text = line.text.trimmed();
+    const qsizetype blank = text.indexOf(' ');
+    if (blank < 0 || !hooks_.initialModes)
+        return;
+    hooks_.initialModes(text.left(blank), text.mid(blank + 1));
 }
 
 void ChannelReplies::OnTopic(const ServerLine& line) {

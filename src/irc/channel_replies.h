@@ -15,14 +15,11 @@ class ProgramEvents;
 // its members (353, ended by 366).
 class ChannelReplies {
 public:
-    // The made-up MODE line that carries a channel's initial modes; its nick tells the
-    // user-line handler to update the chat silently.
-    static constexpr const char* kInitialModePrefix = ":joinmodecuziamawhanger!mode@bypass MODE ";
-
     struct Hooks {
         std::function<QString()> currentNick;
-        // The user-line handler (HandleUserLine), for the initial modes.
-        std::function<void(const QByteArray& line)> handleUserLine;
+        // The user-line handler's ApplyInitialModes: the channel's modes ("+ntl 25") set
+        // silently.
+        std::function<void(const QByteArray& channel, const QByteArray& modes)> initialModes;
         // A NAMES inquiry of a channel without a chat: its names text grows.
         std::function<void(const QByteArray& channel, const QByteArray& names)> namesForInquiry;
         // 366: the channel's "names" inquiry, if any, shows its result.

@@ -137,7 +137,9 @@ TEST(UserLineCut, FieldsAsTheHandlersSeeThem) {
     EXPECT_EQ(cut.target, "#c");
     EXPECT_TRUE(cut.rest.isEmpty());
     EXPECT_FALSE(CutUserLine(":server.example PRIVMSG #c :x", cut));
-    EXPECT_FALSE(CutUserLine(":n!u@h QUIT", cut));
+    // A QUIT needs no target: its handler takes the nick out of the lists all the same.
+    ASSERT_TRUE(CutUserLine(":n!u@h QUIT", cut));
+    EXPECT_EQ(cut.fields, 3);
 }
 
 class ChannelRepliesTest : public ChatFixture {
@@ -145,7 +147,9 @@ protected:
     ChannelRepliesTest() : replies(registry, events) {
         ChannelReplies::Hooks hooks;
         hooks.currentNick = [this] { return ownNick; };
-        hooks.handleUserLine = [this](const QByteArray& line) { userLines.append(line); };
+        hooks.initialModes = [this](const QByteArray& channel, const QByteArray& modes) {
+            userLines.append(channel + "|" + modes);
+        };
         hooks.namesForInquiry = [this](const QByteArray& channel, const QByteArray& names) {
             inquiry.append(channel + "=" + names);
         };
@@ -202,10 +206,10 @@ TEST_F(ChannelRepliesTest, TopicOnJoiningGoesToTheTopStripWithoutCodes) {
     EXPECT_EQ(raised, QStringList({"Initial TOPIC|#chan|"}));
 }
 
-TEST_F(ChannelRepliesTest, InitialModesGoToTheUserLineHandlerMarked) {
+TEST_F(ChannelRepliesTest, InitialModesGoToTheUserLineHandler) {
     Feed(":srv 324 Me #chan +ntl 10");
-    EXPECT_EQ(userLines,
-              QList<QByteArray>({":joinmodecuziamawhanger!mode@bypass MODE #chan +ntl 10"}));
+    Feed(":srv 324 Me #chan");
+    EXPECT_EQ(userLines, QList<QByteArray>({"#chan|+ntl 10"}));
 }
 
 } // namespace norvu::test

@@ -1,0 +1,31 @@
+// The user-line handler in the composition root: every line from a user goes through it,
+// its messages on to the message handler.
+#include "app/client.h"
+
+#include "chat/chat_registry.h"
+#include "irc/messages.h"
+#include "irc/protocol_text.h"
+#include "irc/session.h"
+#include "irc/user_lines.h"
+
+namespace norvu {
+
+void Client::WireUserLines() {
+    IrcSession* session = session_.get();
+    userLines_ = std::make_unique<UserLineHandler>(*chats_, status_, events_);
+    UserLineHandler::Hooks hooks;
+    hooks.sendServerLine = [session](const QByteArray& line) { session->SendServerLine(line); };
+    hooks.currentNick = [session] { return session->CurrentNick(); };
+    hooks.ownNickChanged = [session](const QByteArray& nick) {
+        session->AdoptNick(DecodeProtocolText(nick));
+    };
+    hooks.joinOnInvite = [this] { return settings_.Values().messages.joinOnInvite; };
+    userLines_->SetHooks(std::move(hooks));
+    // Nobody is ignored and flood protection is off until the ignore list provides gates.
+    userLines_->SetGates(nullptr);
+    userLines_->SetMessageHandler(messages_.get());
+    session->SetUserLineHandler(
+        [this](const QByteArray& line) { userLines_->HandleUserLine(line); });
+}
+
+} // namespace norvu
