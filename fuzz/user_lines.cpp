@@ -1,0 +1,103 @@
+// Random user lines into the user-line handler over a registry with a channel, a private
+// and a DCC chat: cutting, gates, membership, nick changes and the mode change list must
+// never crash or hang, whatever a server or another user sends.
+// Fontconfig keeps memory that LeakSanitizer reports: run with
+// LSAN_OPTIONS=suppressions=scripts/lsan.supp.
+#include "irc/user_lines.h"
+#include "automation/program_events.h"
+#include "chat/chat_registry.h"
+#include "chat/status_history.h"
+#include "irc/messages.h"
+#include "irc/strip_codes.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+using namespace norvu;
+
+// Lines without their own prefix get one from these senders, so that the handlers are
+// reached without the fuzzer having to find the prefix syntax first.
+const char* const kSenders[] = {"Me", "Op", "Joe", "Ann", "me", "Zed", "x"};
+
+struct World {
+    World()
+        : registry(status, events, folder.path() + "/"), handler(registry, status, events),
+          messages(registry, events) {
+        UserLineHandler::Hooks hooks;
+        hooks.sendServerLine = [this](const QByteArray& line) { sent += line.size(); };
+        hooks.currentNick = [this] { return ownNick; };
+        hooks.ownNickChanged = [this](const QByteArray& nick) {
+            ownNick = QString::fromLatin1(nick);
+        };
+        hooks.joinOnInvite = [] { return true; };
+        handler.SetHooks(std::move(hooks));
+        handler.SetMessageHandler(&messages);
+        ChatRegistry::Hooks chatHooks;
+        chatHooks.currentNick = [this] { return ownNick; };
+        registry.SetHooks(std::move(chatHooks));
+        Reset();
+    }
+    void Reset() {
+        ownNick = QStringLiteral("Me");
+        registry.RemoveAllChats();
+        Tpickeritem* channel = registry.OpenChannelChat("#c");
+        for (const char* item : {"aOp", "bVee", "cJoe", "cAnn", "cMe"})
+            channel->nicks.Add(item[0], QByteArray(item + 1));
+        registry.OpenPrivateChat("Joe", "u@h");
+        registry.OpenDccChatOut("Zed", "10.0.0.1", nullptr);
+    }
+
+    QTemporaryDir folder;
+    StatusHistory status;
+    ProgramEvents events;
+    ChatRegistry registry;
+    UserLineHandler handler;
+    MessageHandler messages;
+    QString ownNick;
+    qsizetype sent = 0;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "fuzz_user_lines";
+    static char* argv[] = {name, nullptr};
+    // The chat text models measure with fonts: a GUI application for the whole run.
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    (void)app;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Renewed now and then: the chats and the status history only grow.
+    static World* world = new World;
+    static int runs = 0;
+    if (++runs % 2000 == 0) {
+        delete world;
+        world = new World;
+    }
+    World& w = *world;
+    w.Reset();
+    const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
+    int count = 0;
+    for (const QByteArray& piece : input.split('\n')) {
+        QByteArray line = piece;
+        if (!line.startsWith(':') && !line.isEmpty()) {
+            const auto pick = static_cast<unsigned char>(line.at(0));
+            line = ":" + QByteArray(kSenders[pick % std::size(kSenders)]) + "!u@h " + line.mid(1);
+        }
+        if (++count % 5 == 0)
+            w.handler.ApplyInitialModes("#c", piece);
+        else
+            w.handler.HandleUserLine(line);
+        StripCodes(piece);
+        StripCodes(QString::fromLatin1(piece));
+    }
+    return 0;
+}
