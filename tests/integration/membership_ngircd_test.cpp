@@ -4,60 +4,16 @@
 #include "app/client.h"
 #include "chat/chat_registry.h"
 #include "irc/session.h"
+#include "support/chat_lines.h"
+#include "support/irc_peer.h"
 #include "support/ngircd_server.h"
 #include "support/temp_program_folder.h"
 #include "support/wait_until.h"
 
-#include <QTcpSocket>
 #include <gtest/gtest.h>
 
 namespace norvu::test {
 namespace {
-
-class Peer {
-public:
-    bool Connect(quint16 port, const QByteArray& nick) {
-        socket_.connectToHost(QStringLiteral("127.0.0.1"), port);
-        if (!socket_.waitForConnected(5000))
-            return false;
-        Send("NICK " + nick);
-        Send("USER " + nick + " 0 * :peer");
-        return WaitFor(" 001 ");
-    }
-    void Send(const QByteArray& line) {
-        socket_.write(line + "\r\n");
-        socket_.flush();
-    }
-    bool WaitFor(const QByteArray& text) {
-        return WaitUntil([&] {
-            received_ += socket_.readAll();
-            return received_.contains(text);
-        });
-    }
-
-private:
-    QTcpSocket socket_;
-    QByteArray received_;
-};
-
-QStringList Lines(Tpickeritem* chat) {
-    QStringList lines;
-    ChatTextModel& model = chat->views->TextModel();
-    for (int w = 0; w < model.WordCount(); ++w) {
-        if (model.LineStart(w) || lines.isEmpty())
-            lines.append(model.WordText(w));
-        else
-            lines.last() += model.WordText(w);
-    }
-    return lines;
-}
-
-QByteArrayList Nicks(const Tpickeritem* chat) {
-    QByteArrayList items;
-    for (int row = 0; row < chat->nicks.Count(); ++row)
-        items.append(chat->nicks.Item(row));
-    return items;
-}
 
 class MembershipNgircdTest : public ::testing::Test {
 protected:
@@ -76,10 +32,10 @@ protected:
     }
     // Waits until the channel chat shows the line; on failure the lines it has are shown.
     ::testing::AssertionResult WaitForLine(Tpickeritem* chat, const QString& line) {
-        if (WaitUntil([&] { return Lines(chat).contains(line); }))
+        if (WaitUntil([&] { return ChatLines(chat).contains(line); }))
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "missing \"" << line.toStdString() << "\" in:\n"
-                                             << Lines(chat).join('\n').toStdString();
+                                             << ChatLines(chat).join('\n').toStdString();
     }
 
     NgircdServer server;
@@ -88,7 +44,7 @@ protected:
 };
 
 TEST_F(MembershipNgircdTest, OthersChangesShowInOurChannel) {
-    Peer op;
+    IrcPeer op;
     ASSERT_TRUE(op.Connect(server.Port(), "chanop"));
     op.Send("JOIN #room");
     ASSERT_TRUE(op.WaitFor(" 366 "));
@@ -102,17 +58,17 @@ TEST_F(MembershipNgircdTest, OthersChangesShowInOurChannel) {
     ASSERT_TRUE(WaitUntil([&] { return chats.FindChannelChat("#room") != nullptr; }));
     Tpickeritem* room = chats.FindChannelChat("#room");
     ASSERT_TRUE(WaitUntil([&] { return room->nicks.Count() == 2; }));
-    EXPECT_EQ(Nicks(room), QByteArrayList({"achanop", "cnorvutest"}));
+    EXPECT_EQ(NickListItems(room), QByteArrayList({"achanop", "cnorvutest"}));
     EXPECT_TRUE(client->Status().Lines().contains("Joined #room"));
     EXPECT_TRUE(raised.contains("You Joining Channel"));
     // The initial modes (the answer to our MODE request) arrive silently.
     ASSERT_TRUE(WaitUntil([&] { return room->moderated && room->secret; }));
-    EXPECT_TRUE(Lines(room).isEmpty()) << Lines(room).join('\n').toStdString();
+    EXPECT_TRUE(ChatLines(room).isEmpty()) << ChatLines(room).join('\n').toStdString();
     op.Send("MODE #room +t");
     ASSERT_TRUE(WaitForLine(room, "*** chanop has changed the Channel Mode to: Topic Changes by "
                                   "Ops Only."));
 
-    Peer other;
+    IrcPeer other;
     ASSERT_TRUE(other.Connect(server.Port(), "other"));
     other.Send("JOIN #room");
     ASSERT_TRUE(WaitForLine(room, "*** other (~other@127.0.0.1) has Joined the Channel."));
@@ -137,11 +93,11 @@ TEST_F(MembershipNgircdTest, OthersChangesShowInOurChannel) {
     op.Send("MODE #room -l+o other");
     ASSERT_TRUE(WaitForLine(room, "*** chanop has given other Ops."));
     EXPECT_FALSE(room->hasUserLimit);
-    EXPECT_TRUE(Lines(room).contains("*** chanop has removed Channel User Limit."));
+    EXPECT_TRUE(ChatLines(room).contains("*** chanop has removed Channel User Limit."));
     op.Send("MODE #room -m");
     ASSERT_TRUE(WaitForLine(room, "*** chanop has changed the Channel Mode to: UnModerated."));
     EXPECT_FALSE(room->moderated);
-    EXPECT_EQ(Nicks(room), QByteArrayList({"achanop", "anorvutest", "aother"}));
+    EXPECT_EQ(NickListItems(room), QByteArrayList({"achanop", "anorvutest", "aother"}));
 
     other.Send("NICK otherone");
     ASSERT_TRUE(WaitForLine(room, "*** other is now otherone."));
@@ -159,15 +115,15 @@ TEST_F(MembershipNgircdTest, OthersChangesShowInOurChannel) {
     ASSERT_TRUE(WaitUntil([&] { return room->nicks.Contains("otherone"); }));
     other.Send("QUIT :gone home");
     ASSERT_TRUE(WaitUntil([&] { return !room->nicks.Contains("otherone"); }));
-    EXPECT_TRUE(Lines(room).filter("*** otherone has Quit IRC (").size() == 1)
-        << Lines(room).join('\n').toStdString();
+    EXPECT_TRUE(ChatLines(room).filter("*** otherone has Quit IRC (").size() == 1)
+        << ChatLines(room).join('\n').toStdString();
 
     // Our own nick and, last, our own kick.
     client->Chats().ChangeNick(QStringLiteral("norvunew"));
     ASSERT_TRUE(WaitForLine(room, "*** norvutest is now norvunew."));
     EXPECT_EQ(client->Session().CurrentNick(), "norvunew");
     EXPECT_TRUE(client->Session().Settings().nicks.contains("norvunew"));
-    EXPECT_EQ(Nicks(room), QByteArrayList({"achanop", "anorvunew"}));
+    EXPECT_EQ(NickListItems(room), QByteArrayList({"achanop", "anorvunew"}));
     op.Send("KICK #room norvunew :bye");
     ASSERT_TRUE(WaitUntil([&] { return chats.FindChannelChat("#room") == nullptr; }));
     EXPECT_EQ(client->Status().Last(), "You were Kicked from #room by chanop (bye).");

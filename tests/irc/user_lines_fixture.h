@@ -5,6 +5,7 @@
 #include "chat/status_history.h"
 #include "irc/messages.h"
 #include "irc/user_lines.h"
+#include "support/chat_lines.h"
 #include "support/temp_program_folder.h"
 
 #include <QByteArrayList>
@@ -64,24 +65,8 @@ protected:
             handler.HandleUserLine(line);
     }
 
-    // The text of each line of a chat, codes removed.
-    static QStringList Lines(Tpickeritem* chat) {
-        QStringList lines;
-        ChatTextModel& model = chat->views->TextModel();
-        for (int w = 0; w < model.WordCount(); ++w) {
-            if (model.LineStart(w) || lines.isEmpty())
-                lines.append(model.WordText(w));
-            else
-                lines.last() += model.WordText(w);
-        }
-        return lines;
-    }
-    static QByteArrayList Nicks(const Tpickeritem* chat) {
-        QByteArrayList items;
-        for (int row = 0; row < chat->nicks.Count(); ++row)
-            items.append(chat->nicks.Item(row));
-        return items;
-    }
+    static QStringList Lines(Tpickeritem* chat) { return ChatLines(chat); }
+    static QByteArrayList Nicks(const Tpickeritem* chat) { return NickListItems(chat); }
     // The channel settings kept in the record: "mntpsi" letters set, key, limit, own rank.
     static QString Modes(const Tpickeritem* chat) {
         QString modes;
