@@ -547,3 +547,14 @@ TEST_F(UserLinesTest, ModeChangeListHoldsTheLastLine) {
     Receive({":Op!u@h MODE #none +o x"});
     EXPECT_TRUE(handler.ModeChangeList().isEmpty());
 }
+
+TEST_F(UserLinesTest, ChatClosedByAnEventReactionStopsTheModeLine) {
+    // A reaction (a script object, a menu) may close the chat while the line is handled.
+    events.Attach([this](const ProgramEvent& e) {
+        if (e.event == "A User is Promoted to Channel Operator")
+            registry.CloseChannelChat("#c");
+    });
+    Receive({":Op!u@h MODE #c +oo Joe Ann", ":Op!u@h MODE #c +v Ann"});
+    EXPECT_EQ(registry.FindChannelChat("#c"), nullptr);
+    EXPECT_EQ(raised, QStringList({"#c A User is Promoted to Channel Operator|#c|Joe|Op"}));
+}
