@@ -7,6 +7,7 @@
 #include "net/time_out_timer.h"
 
 #include <QHostInfo>
+#include <QPointer>
 #include <QTimer>
 
 #include <cerrno>
@@ -65,8 +66,6 @@ TBasicClientSocket::TBasicClientSocket(QObject* parent) : QObject(parent) {}
 
 TBasicClientSocket::~TBasicClientSocket() {
     StopCountdown();
-    if (lastLookupId_ >= 0)
-        QHostInfo::abortHostLookup(lastLookupId_);
     TStreamSocket::Release(std::move(socket_));
 }
 
@@ -234,10 +233,16 @@ void TBasicClientSocket::LookupHost(const QString& host) {
         QTimer::singleShot(0, this, [this, generation, info] { DeliverLookup(generation, info); });
         return;
     }
-    // The resolver runs on Qt's lookup threads; the answer comes back queued to this
-    // object on the GUI thread, and never after this object is gone.
-    lastLookupId_ = QHostInfo::lookupHost(name, this, [this, generation, host](const QHostInfo& r) {
-        DeliverLookup(generation, FromHostInfo(host, r));
+    // The resolver runs on Qt's lookup threads; the answer comes back queued to a relay
+    // object on the GUI thread. The relay outlives this component and is always answered
+    // (Qt 6.4 leaks the callback of a lookup whose receiver was deleted or aborted), and
+    // the answer is dropped when the component is gone.
+    auto* relay = new QObject;
+    const QPointer<TBasicClientSocket> self(this);
+    QHostInfo::lookupHost(name, relay, [relay, self, generation, host](const QHostInfo& r) {
+        relay->deleteLater();
+        if (self)
+            self->DeliverLookup(generation, FromHostInfo(host, r));
     });
 }
 

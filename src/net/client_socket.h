@@ -82,7 +82,6 @@ private:
     int timeOut_ = 0;
     int countdown_ = 0;
     quint64 lookupGeneration_ = 0;
-    int lastLookupId_ = -1;
     int lastErrorCode_ = 0;
     QString lastError_;
     std::unique_ptr<TStreamSocket> socket_;
