@@ -10,10 +10,10 @@
 #include "chat/widgets/tchattext.h"
 #include "irc/session.h"
 
+#include "chat/chat_picker.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QListWidget>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -145,8 +145,7 @@ int main(int argc, char** argv) {
     // The channel is open and shown before the burst, as after a join.
     norvu::ChatRegistry& chats = client.Chats();
     norvu::Tpickeritem* channel = chats.OpenChannelChat("#bench");
-    auto* switcher = window.findChild<QListWidget*>(QStringLiteral("pageswitcher"));
-    switcher->setCurrentItem(window.Chats().ItemOf(channel));
+    client.Picker().Select(channel);
     auto* chatWindow = qobject_cast<norvu::ChatWindow*>(window.Chats().PageOf(channel));
     app.processEvents();
 
