@@ -5,42 +5,15 @@
 #include "chat/chat_registry.h"
 #include "irc/raw_data.h"
 #include "irc/session.h"
+#include "support/irc_peer.h"
 #include "support/ngircd_server.h"
 #include "support/temp_program_folder.h"
 #include "support/wait_until.h"
 
-#include <QTcpSocket>
 #include <gtest/gtest.h>
 
 namespace norvu::test {
 namespace {
-
-// A raw IRC client for the other side of the conversation.
-class RawPeer {
-public:
-    bool Connect(quint16 port, const QByteArray& nick) {
-        socket_.connectToHost(QStringLiteral("127.0.0.1"), port);
-        if (!socket_.waitForConnected(5000))
-            return false;
-        Send("NICK " + nick);
-        Send("USER " + nick + " 0 * :peer");
-        return WaitFor(" 001 ");
-    }
-    void Send(const QByteArray& line) {
-        socket_.write(line + "\r\n");
-        socket_.flush();
-    }
-    bool WaitFor(const QByteArray& text) {
-        return WaitUntil([&] {
-            received_ += socket_.readAll();
-            return received_.contains(text);
-        });
-    }
-
-private:
-    QTcpSocket socket_;
-    QByteArray received_;
-};
 
 QStringList Lines(Tpickeritem* chat) {
     QStringList lines;
@@ -73,7 +46,7 @@ TEST(ChatNgircd, ChannelAndPrivateLinesReachTheirChats) {
     client.Session().ConnectRecent("127.0.0.1", server.Port(), "test");
     ASSERT_TRUE(WaitUntil([&] { return loggedIn; }));
 
-    RawPeer peer;
+    IrcPeer peer;
     ASSERT_TRUE(peer.Connect(server.Port(), "peer"));
     peer.Send("JOIN #room");
     ASSERT_TRUE(peer.WaitFor(" 366 "));
