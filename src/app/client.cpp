@@ -6,6 +6,7 @@
 #include "chat/chat_picker.h"
 #include "chat/chat_registry.h"
 #include "irc/channel_replies.h"
+#include "irc/inquiries.h"
 #include "irc/messages.h"
 #include "irc/raw_data.h"
 #include "irc/session.h"

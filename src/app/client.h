@@ -17,6 +17,7 @@ class IrcSession;
 class ChannelReplies;
 class ChatPicker;
 class ChatRegistry;
+class Inquiries;
 class MessageHandler;
 class NicknameList;
 class UserLineHandler;
@@ -51,6 +52,8 @@ public:
     ChatPicker& Picker() { return *picker_; }
     MessageHandler& Messages() { return *messages_; }
     ChannelReplies& ChannelReplyHandler() { return *channelReplies_; }
+    // Pending whois, version, ping, ... questions and what their answers are used for.
+    Inquiries& Inquiry() { return *inquiries_; }
 
     // Lines from users (JOIN, MODE, PRIVMSG, ...): membership, modes, then messages.
     UserLineHandler& UserLines() { return *userLines_; }
@@ -77,6 +80,7 @@ private:
     void WireServerList();
     void WireChats();
     void WireUserLines();
+    void WireInquiries();
 
     QString programFolder_;
     // Creation order; members are destroyed in the reverse order.
@@ -90,6 +94,7 @@ private:
     std::unique_ptr<NicknameList> nicknames_;
     std::unique_ptr<ChatRegistry> chats_;
     std::unique_ptr<ChatPicker> picker_;
+    std::unique_ptr<Inquiries> inquiries_;
     std::unique_ptr<MessageHandler> messages_;
     std::unique_ptr<ChannelReplies> channelReplies_;
     std::unique_ptr<UserLineHandler> userLines_;

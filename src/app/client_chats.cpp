@@ -34,6 +34,8 @@ void Client::WireChats() {
         picker_->Press(20, 10, Qt::LeftButton, false);
     };
 
+    WireInquiries();
+
     messages_ = std::make_unique<MessageHandler>(*chats_, events_);
     MessageHandler::Hooks messageHooks;
     messageHooks.sendServerLine = [session](const QByteArray& line) {

@@ -1,0 +1,146 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace norvu {
+
+class ChatRegistry;
+class ProgramEvents;
+class StatusHistory;
+struct Tpickeritem;
+
+// A question sent to the server or to another user, kept until its answer arrives and then
+// used for its purpose: shown in a chat ("display"), written into the notify view
+// ("radar"), or used to ignore ("ignore5" ... "ignorep"), ban ("ban", "kickban") or edit a
+// channel's ban list ("getbanlist").
+struct Tinquiryitem {
+    QString kind;    // "whois", "version", "time", "ping", "names", "banlist", "dnsuserhost", "dns"
+    QString purpose; // "display", "radar", "ignore5", ..., "kickban", "ban", "getbanlist"
+    // Where a "display" result is written; cleared when that chat closes first.
+    Tpickeritem* chat = nullptr;
+    QByteArray target;  // the nick or channel asked about
+    QByteArray extra;   // a whois from a channel: the channel; "kickban" and "ban": the channel
+    qint64 created = 0; // UnixNow at the start
+    int flag = 0;
+
+    // The answers, by kind.
+    QByteArray userHost; // whois 311: user id + "@" + host
+    QByteArray fullName; // whois 311
+    QByteArray server;   // whois 312: server name and description
+    QByteArray oper;     // whois 313: "yes"
+    QByteArray idle;     // whois 317: seconds + " secs."
+    QByteArray signOn;   // whois 317
+    QByteArray channels; // whois 319, accumulated
+    QByteArray version;  // CTCP VERSION reply
+    QByteArray time;     // CTCP TIME reply
+    QByteArray ping;     // CTCP PING round trip: seconds + " secs."
+    QByteArray host;     // dnsuserhost (302) and dns (the host lookup): host or address
+    QByteArray names;    // names (353), accumulated
+    QByteArray banMasks; // banlist (367): each mask followed by the character with code 1
+};
+
+// The pending inquiries, newest first, and the operations that start, find, answer and
+// expire them. Answers come from the CTCP replies, the numeric replies and the host lookup.
+class Inquiries : public QObject {
+    Q_OBJECT
+public:
+    static constexpr qint64 kLifetimeSeconds = 600;
+
+    struct Hooks {
+        std::function<void(const QByteArray& line)> sendServerLine;
+        // "ignore5" ... "ignorep": the ignore list adds the user (minutes; 0 permanent).
+        std::function<void(const QByteArray& nick, const QByteArray& userHost, int minutes)>
+            addIgnore;
+        // "radar": the notify view takes the answer into the row of the inquiry's target.
+        std::function<void(const Tinquiryitem& inquiry)> radarResult;
+        // StartRadar asks a ping, version and time when the notify view's buttons are down.
+        std::function<bool()> radarPing;
+        std::function<bool()> radarVersion;
+        std::function<bool()> radarTime;
+        // "getbanlist": shows the ban window for the channel's masks (window-modal, without a
+        // nested event loop) and calls done with the masks the user chose to remove.
+        std::function<void(const QByteArray& channel, const QList<QByteArray>& masks,
+                           std::function<void(const QList<QByteArray>& remove)> done)>
+            chooseBansToRemove;
+        // Starts the host lookup of the "dns" inquiries; the answer comes to HostLookedUp.
+        std::function<void(const QString& host)> lookupHost;
+    };
+
+    Inquiries(ChatRegistry& registry, StatusHistory& status, ProgramEvents& events,
+              QObject* parent = nullptr);
+    ~Inquiries() override;
+
+    void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+    Hooks& GetHooks() { return hooks_; }
+    // Seconds since 01/01/70; tests pass their own clock.
+    void SetClock(std::function<qint64()> unixNow) { unixNow_ = std::move(unixNow); }
+    qint64 UnixNow() const;
+
+    // --- starting
+    Tinquiryitem& StartInquiry(const QString& kind, const QString& purpose,
+                               const QByteArray& target, const QByteArray& extra,
+                               Tpickeritem* chat);
+    void AskVersion(const QByteArray& nick, const QString& purpose, Tpickeritem* chat);
+    void AskTime(const QByteArray& nick, const QString& purpose, Tpickeritem* chat);
+    void AskPing(const QByteArray& nick, const QString& purpose, Tpickeritem* chat);
+    void AskWhois(const QByteArray& nick, const QString& purpose, Tpickeritem* chat);
+    void AskNames(const QByteArray& channel, const QString& purpose, Tpickeritem* chat);
+    void AskUserHost(const QByteArray& nick, const QString& purpose, Tpickeritem* chat);
+    // A notify user came online: ping, version and time as the notify view asks, then whois.
+    void StartRadar(const QByteArray& nick);
+    // "/dns nick": the user's host through USERHOST, then a host lookup when it is a name.
+    // False (and nothing asked) while a lookup is running.
+    bool AskDns(const QByteArray& nick, Tpickeritem* chat);
+
+    // --- answering
+    // Position of the newest inquiry of this kind whose target equals name ignoring case;
+    // -1 when none.
+    int FindInquiry(const QString& kind, const QByteArray& name) const;
+    // The inquiry of kind for name, or null: FindInquiry and At in one.
+    Tinquiryitem* Find(const QString& kind, const QByteArray& name);
+    Tinquiryitem& At(int position) { return *list_[size_t(position)]; }
+    int Count() const { return int(list_.size()); }
+    // Uses the answered inquiry for its purpose, then removes it.
+    void ShowInquiryResult(int position);
+    // The answer of the running host lookup (its first address, or the failure text).
+    void HostLookedUp(const QString& address);
+    const QByteArray& PendingDnsName() const { return pendingDnsName_; }
+    bool LookupRunning() const { return !pendingDnsName_.isEmpty(); }
+
+    // --- lifetime
+    // Removes inquiries older than kLifetimeSeconds (the housekeeping timer).
+    void ExpireInquiries();
+    // The session ended: every inquiry goes, and a running lookup is forgotten.
+    void DiscardAll();
+    void ForgetDnsLookup() { pendingDnsName_.clear(); }
+    // A chat is closing: its inquiries keep running but write nowhere.
+    void ForgetChat(const Tpickeritem* chat);
+
+private:
+    std::unique_ptr<Tinquiryitem> Take(int position);
+    void Send(const QByteArray& line);
+    void UseForPurpose(Tinquiryitem& inquiry);
+    void Display(Tinquiryitem& inquiry);
+    void DisplayWhois(Tinquiryitem& inquiry);
+    void DisplayHost(Tinquiryitem& inquiry);
+    void Ignore(Tinquiryitem& inquiry, int minutes);
+    void Ban(const Tinquiryitem& inquiry, bool kick);
+    void EditBanList(const Tinquiryitem& inquiry);
+    void Write(Tinquiryitem& inquiry, const QByteArray& text);
+
+    ChatRegistry& registry_;
+    StatusHistory& status_;
+    ProgramEvents& events_;
+    Hooks hooks_;
+    std::function<qint64()> unixNow_;
+    std::vector<std::unique_ptr<Tinquiryitem>> list_; // newest first
+    QByteArray pendingDnsName_;
+};
+
+} // namespace norvu
