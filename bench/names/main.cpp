@@ -7,21 +7,14 @@
 #include "app/client.h"
 #include "chat/chat_registry.h"
 #include "irc/session.h"
+#include "support/loopback_server.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <arpa/inet.h>
-#include <atomic>
 #include <cstdio>
-#include <ctime>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -103,72 +96,22 @@ Script BuildScript() {
     return script;
 }
 
-double ThreadCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
-
-bool SendAll(int socket, const QByteArray& bytes) {
-    qsizetype sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n = ::send(socket, bytes.constData() + sent, size_t(bytes.size() - sent), 0);
-        if (n <= 0)
-            return false;
-        sent += n;
-    }
-    return true;
-}
-
-bool WaitFor(int socket, QByteArray& received, const QByteArray& text) {
-    char buffer[4096];
-    while (!received.contains(text)) {
-        const ssize_t n = ::recv(socket, buffer, sizeof buffer, 0);
-        if (n <= 0)
-            return false;
-        received.append(buffer, n);
-    }
-    return true;
-}
-
-void Serve(int listener, Script script, std::atomic<bool>* ponged) {
-    const int client = ::accept(listener, nullptr, nullptr);
-    if (client < 0)
-        return;
-    QByteArray received;
-    if (SendAll(client, script.names) && WaitFor(client, received, "PONG :names-end") &&
-        SendAll(client, script.events) && WaitFor(client, received, "PONG :bench-end"))
-        ponged->store(true);
-    ::close(client);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
+    using namespace norvu::bench;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const Script script = BuildScript();
 
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener, 1) != 0 ||
-        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        std::perror("listen");
+    LoopbackServer server;
+    if (!server.Listen())
         return 1;
-    }
-    std::atomic<bool> ponged{false};
-    std::thread server(Serve, listener, script, &ponged);
+    server.Start({{script.names, "PONG :names-end"}, {script.events, "PONG :bench-end"}});
 
     QTemporaryDir folder;
-    QFile ini(folder.filePath(QStringLiteral("norvu.ini")));
-    if (!ini.open(QIODevice::WriteOnly) ||
-        ini.write("[USER]\nnicks=benchnick,\nlastnick=benchnick\n[MISC]\nautolog=0\n") <= 0)
+    if (!WriteBenchSettings(folder.path()))
         return 1;
-    ini.close();
     norvu::Client client(folder.path() + QStringLiteral("/"));
     client.Startup();
     norvu::IrcSession& session = client.Session();
@@ -202,7 +145,7 @@ int main(int argc, char** argv) {
     QTimer::singleShot(0, [&] {
         cpuStart = ThreadCpuSeconds();
         wall.start();
-        session.Connect("127.0.0.1", QString::number(ntohs(address.sin_port)), "bench");
+        session.Connect("127.0.0.1", server.PortText(), "bench");
     });
     QTimer::singleShot(120000, &app, [&] {
         std::fprintf(stderr, "no PONG within 120 s\n");
@@ -210,8 +153,7 @@ int main(int argc, char** argv) {
     });
     const int code = app.exec();
     session.Shutdown();
-    server.join();
-    ::close(listener);
+    const bool ponged = server.Join();
 
     std::printf("members after names: %d (expected %d)\n", membersAfterNames, kNames + 1);
     std::printf("members at the end:  %d (expected %d), chat words %d\n", members,
@@ -220,7 +162,7 @@ int main(int argc, char** argv) {
     std::printf("client CPU, %d events:          %.3f s\n", kEvents, cpuTotal - cpuNames);
     std::printf("client CPU, whole run to PONG:    %.3f s\n", cpuTotal);
     std::printf("wall until the last PONG:         %.3f s\n", double(wallMs) / 1000.0);
-    std::printf("server saw both PONGs:            %s\n", ponged.load() ? "yes" : "no");
+    std::printf("server saw both PONGs:            %s\n", ponged ? "yes" : "no");
     const bool right = membersAfterNames == kNames + 1 && members == script.membersAfter;
-    return code != 0 || !ponged.load() || !right ? 1 : 0;
+    return code != 0 || !ponged || !right ? 1 : 0;
 }
