@@ -6,9 +6,13 @@
 #include "chat/chat_picker.h"
 #include "chat/chat_registry.h"
 #include "irc/channel_replies.h"
+#include "irc/error_replies.h"
 #include "irc/inquiries.h"
+#include "irc/inquiry_replies.h"
+#include "irc/ison_reply.h"
 #include "irc/messages.h"
 #include "irc/raw_data.h"
+#include "irc/server_replies.h"
 #include "irc/session.h"
 #include "irc/socket_link.h"
 #include "irc/user_lines.h"
@@ -46,6 +50,7 @@ Client::Client(const QString& programFolder, std::unique_ptr<ServerLink> link, Q
     BuildShutdown();
     WireServerList();
     WireChats();
+    WireReplies();
 }
 
 Client::~Client() = default;

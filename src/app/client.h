@@ -17,12 +17,16 @@ class IrcSession;
 class ChannelReplies;
 class ChatPicker;
 class ChatRegistry;
+class ErrorReplies;
 class Inquiries;
+class InquiryReplies;
+class IsonReply;
 class MessageHandler;
 class NicknameList;
 class UserLineHandler;
 class RawData;
 class ServerList;
+class ServerReplies;
 class SessionServerConnector;
 
 // The composition root: creates the subsystems, wires them through their narrow
@@ -54,6 +58,10 @@ public:
     ChannelReplies& ChannelReplyHandler() { return *channelReplies_; }
     // Pending whois, version, ping, ... questions and what their answers are used for.
     Inquiries& Inquiry() { return *inquiries_; }
+    // The greeting statistics and the LIST exchange (SetChannelList, ChannelCountHint).
+    ServerReplies& ServerReplyHandler() { return *serverReplies_; }
+    // The ISON answer; the notify list gives it its view (SetView).
+    IsonReply& IsonHandler() { return *isonReply_; }
 
     // Lines from users (JOIN, MODE, PRIVMSG, ...): membership, modes, then messages.
     UserLineHandler& UserLines() { return *userLines_; }
@@ -81,6 +89,7 @@ private:
     void WireChats();
     void WireUserLines();
     void WireInquiries();
+    void WireReplies();
 
     QString programFolder_;
     // Creation order; members are destroyed in the reverse order.
@@ -98,6 +107,10 @@ private:
     std::unique_ptr<MessageHandler> messages_;
     std::unique_ptr<ChannelReplies> channelReplies_;
     std::unique_ptr<UserLineHandler> userLines_;
+    std::unique_ptr<ServerReplies> serverReplies_;
+    std::unique_ptr<InquiryReplies> inquiryReplies_;
+    std::unique_ptr<IsonReply> isonReply_;
+    std::unique_ptr<ErrorReplies> errorReplies_;
 
     StepSequence startup_;
     StepSequence shutdown_;
