@@ -18,6 +18,8 @@ class ChannelReplies;
 class ChatPicker;
 class ChatRegistry;
 class ErrorReplies;
+class CtcpReplies;
+class CtcpRequests;
 class Inquiries;
 class InquiryReplies;
 class IsonReply;
@@ -28,6 +30,7 @@ class RawData;
 class ServerList;
 class ServerReplies;
 class SessionServerConnector;
+class SoundRequests;
 
 // The composition root: creates the subsystems, wires them through their narrow
 // interfaces, runs start-up and shut-down as ordered steps and destroys the subsystems in
@@ -62,6 +65,11 @@ public:
     ServerReplies& ServerReplyHandler() { return *serverReplies_; }
     // The ISON answer; the notify list gives it its view (SetView).
     IsonReply& IsonHandler() { return *isonReply_; }
+    // CTCP requests; the DCC subsystems fill in GetHooks().dcc.
+    CtcpRequests& CtcpRequestHandler() { return *ctcpRequests_; }
+    CtcpReplies& CtcpReplyHandler() { return *ctcpReplies_; }
+    // CTCP SOUND and "!nick file"; playing and sending by DCC are hooks of their own.
+    SoundRequests& SoundRequestHandler() { return *soundRequests_; }
 
     // Lines from users (JOIN, MODE, PRIVMSG, ...): membership, modes, then messages.
     UserLineHandler& UserLines() { return *userLines_; }
@@ -90,6 +98,7 @@ private:
     void WireUserLines();
     void WireInquiries();
     void WireReplies();
+    void WireCtcp();
 
     QString programFolder_;
     // Creation order; members are destroyed in the reverse order.
@@ -105,6 +114,9 @@ private:
     std::unique_ptr<ChatPicker> picker_;
     std::unique_ptr<Inquiries> inquiries_;
     std::unique_ptr<MessageHandler> messages_;
+    std::unique_ptr<SoundRequests> soundRequests_;
+    std::unique_ptr<CtcpRequests> ctcpRequests_;
+    std::unique_ptr<CtcpReplies> ctcpReplies_;
     std::unique_ptr<ChannelReplies> channelReplies_;
     std::unique_ptr<UserLineHandler> userLines_;
     std::unique_ptr<ServerReplies> serverReplies_;

@@ -44,6 +44,7 @@ void Client::WireChats() {
     messageHooks.awayOn = [session] { return session->Settings().xaway; };
     messageHooks.awayText = [session] { return session->Settings().away; };
     messages_->SetHooks(std::move(messageHooks));
+    WireCtcp();
 
     channelReplies_ = std::make_unique<ChannelReplies>(*chats_, events_);
     ChannelReplies::Hooks replyHooks;

@@ -5,6 +5,8 @@
 #include "irc/entry_codes.h"
 #include "irc/protocol_text.h"
 
+#include <QDateTime>
+
 namespace norvu {
 
 MessageHandler::MessageHandler(ChatRegistry& registry, ProgramEvents& events)
@@ -46,16 +48,32 @@ void MessageHandler::PlainPrivateMessage(const UserLine& line) {
             hooks_.soundRequest(line);
         return;
     }
-    if (hooks_.awayOn && hooks_.awayOn()) {
-        const QString away =
-            hooks_.awayText ? EscapeEntryCodes(hooks_.awayText()).trimmed() : QString();
-        if (hooks_.sendServerLine)
-            hooks_.sendServerLine("PRIVMSG " + line.nick + " :" + away.toUtf8());
-        return;
-    }
+    if (hooks_.awayOn && hooks_.awayOn())
+        AnswerWhileAway(line);
+    else
+        awayAnswered_.clear();
     if (hooks_.fileServerKeyword)
         hooks_.fileServerKeyword(line);
     registry_.InboundPrivateMessage(line.nick, line.address, "<" + line.nick + "> " + line.rest);
+}
+
+// The away text answers a private message, but only once in a while per nick: two clients
+// that are both away would otherwise answer each other for ever, and a chatty peer would
+// get it after every line. The message itself is shown as usual, so nothing is lost.
+void MessageHandler::AnswerWhileAway(const UserLine& line) {
+    const qint64 now = hooks_.unixNow ? hooks_.unixNow() : QDateTime::currentSecsSinceEpoch();
+    const auto last = awayAnswered_.constFind(line.lnick);
+    if (last != awayAnswered_.constEnd() && now - *last < kAwayAnswerSeconds && now >= *last)
+        return;
+    // Old entries go, so a stream of changing nicks cannot grow the table without end.
+    awayAnswered_.removeIf([now](const QHash<QByteArray, qint64>::iterator it) {
+        return now - it.value() >= kAwayAnswerSeconds;
+    });
+    awayAnswered_.insert(line.lnick, now);
+    const QString away =
+        hooks_.awayText ? EscapeEntryCodes(hooks_.awayText()).trimmed() : QString();
+    if (hooks_.sendServerLine)
+        hooks_.sendServerLine("PRIVMSG " + line.nick + " :" + away.toUtf8());
 }
 
 void MessageHandler::HandleNotice(const UserLine& line) {

@@ -3,6 +3,7 @@
 #include "irc/user_line.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <functional>
 
@@ -17,12 +18,16 @@ class ProgramEvents;
 class MessageHandler {
 public:
     static constexpr char kCtcpDelimiter = '\x01';
+    // The away text goes to each nick at most once in this time.
+    static constexpr qint64 kAwayAnswerSeconds = 600;
 
     struct Hooks {
         std::function<void(const QByteArray& line)> sendServerLine;
         // The away option and its text (entry-code placeholders allowed).
         std::function<bool()> awayOn;
         std::function<QString()> awayText;
+        // Seconds since 01/01/70 for the away answers; the clock when unset.
+        std::function<qint64()> unixNow;
         // A CTCP request (PRIVMSG) with its body between the delimiters.
         std::function<void(const UserLine& line, const QByteArray& body)> ctcpRequest;
         // A CTCP reply (NOTICE): true when handled; false shows it as a plain notice.
@@ -40,6 +45,9 @@ public:
     void HandlePrivmsg(const UserLine& line);
     void HandleNotice(const UserLine& line);
 
+    // The away answers start afresh (away switched on again, a new session).
+    void ForgetAwayAnswers() { awayAnswered_.clear(); }
+
     static bool IsCtcp(const QByteArray& text);
     static bool IsChannelTarget(const QByteArray& target) { return target.startsWith('#'); }
 
@@ -47,10 +55,13 @@ private:
     void PlainChannelMessage(const UserLine& line);
     void PlainPrivateMessage(const UserLine& line);
     void PlainNotice(const UserLine& line, const QByteArray& text);
+    void AnswerWhileAway(const UserLine& line);
 
     ChatRegistry& registry_;
     ProgramEvents& events_;
     Hooks hooks_;
+    // When each nick (lower case) last had the away text.
+    QHash<QByteArray, qint64> awayAnswered_;
 };
 
 } // namespace norvu

@@ -93,7 +93,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Bob: <Bob> note"},
                     {"A User is Requesting a Private Chat|Bob|b@h"}},
         MessageCase{"SoundRequestNeverShown", ":Bob!b@h PRIVMSG Me :!Me song.wav", false, {}, {}},
-        MessageCase{"AwayAnswersAndHides", ":Bob!b@h PRIVMSG Me :you there?", true, {}, {}},
+        MessageCase{"AwayAnswersAndStillShows",
+                    ":Bob!b@h PRIVMSG Me :you there?",
+                    true,
+                    {"Bob: <Bob> you there?"},
+                    {"A User is Requesting a Private Chat|Bob|b@h"}},
         MessageCase{"DccNoticeHidden", ":Bob!b@h NOTICE Me :DCC Send file.txt", false, {}, {}},
         MessageCase{"OtherCtcpReplyShownPlain",
                     ":Bob!b@h NOTICE Me :\x01"
@@ -109,13 +113,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {}}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST_F(MessagesTest, AwayReplyIsSentOncePerMessageWithCodesConverted) {
+TEST_F(MessagesTest, AwayReplyHasCodesConvertedAndGoesOnceToEachNick) {
     away = true;
     Feed(":Bob!b@h PRIVMSG Me :one");
     Feed(":Bob!b@h PRIVMSG Me :two");
     EXPECT_EQ(sent, QList<QByteArray>({"PRIVMSG Bob :gone\x02"
-                                       "fishing",
-                                       "PRIVMSG Bob :gone\x02"
                                        "fishing"}));
 }
 

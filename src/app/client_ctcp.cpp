@@ -1,0 +1,63 @@
+// CTCP in the composition root: requests are answered from the settings of the moment,
+// replies complete the inquiries, and sound requests look in the sound folder.
+#include "app/client.h"
+
+#include "app/guard.h"
+#include "irc/ctcp_replies.h"
+#include "irc/ctcp_requests.h"
+#include "irc/inquiries.h"
+#include "irc/messages.h"
+#include "irc/session.h"
+#include "irc/sound_requests.h"
+
+namespace norvu {
+
+void Client::WireCtcp() {
+    IrcSession* session = session_.get();
+
+    soundRequests_ = std::make_unique<SoundRequests>(*chats_, events_);
+    SoundRequests::Hooks soundHooks;
+    soundHooks.soundFolder = [this] { return settings_.Values().sound.pDefaultSoundPath; };
+    soundHooks.acceptRequests = [this] { return settings_.Values().sound.rAccept; };
+    soundHooks.currentNick = [session] { return session->CurrentNick(); };
+    // allSoundsDisabled, playSound and sendFile come with the event sounds and DCC send.
+    soundRequests_->SetHooks(std::move(soundHooks));
+
+    ctcpRequests_ = std::make_unique<CtcpRequests>(*chats_, events_, *soundRequests_);
+    CtcpRequests::Hooks requestHooks;
+    requestHooks.sendServerLine = [session](const QByteArray& line) {
+        session->SendServerLine(line);
+    };
+    requestHooks.versionReply = [this] {
+        const MessageSettings& m = settings_.Values().messages;
+        return CtcpReplyText{m.xversion, m.version};
+    };
+    requestHooks.timeReply = [this] {
+        const MessageSettings& m = settings_.Values().messages;
+        return CtcpReplyText{m.xtime, m.time};
+    };
+    requestHooks.pingReply = [this] {
+        const MessageSettings& m = settings_.Values().messages;
+        return CtcpReplyText{m.xping, m.ping};
+    };
+    // The DCC offers are dropped until the DCC subsystems fill in requestHooks.dcc.
+    ctcpRequests_->SetHooks(std::move(requestHooks));
+
+    ctcpReplies_ = std::make_unique<CtcpReplies>(*inquiries_, events_);
+
+    MessageHandler::Hooks& messageHooks = messages_->GetHooks();
+    messageHooks.ctcpRequest = [this](const UserLine& line, const QByteArray& body) {
+        ctcpRequests_->HandleCtcpRequest(line, body);
+    };
+    messageHooks.ctcpReply = [this](const UserLine& line, const QByteArray& body) {
+        return ctcpReplies_->HandleCtcpReply(line, body);
+    };
+    messageHooks.soundRequest = [this](const UserLine& line) {
+        soundRequests_->HandleSoundRequest(line);
+    };
+    // A new session answers everybody's first private message again.
+    connect(session, &IrcSession::SessionEnded, this,
+            [this] { Guarded([this] { messages_->ForgetAwayAnswers(); }); });
+}
+
+} // namespace norvu
