@@ -9,6 +9,7 @@
 #include "irc/ctcp_replies.h"
 #include "irc/ctcp_requests.h"
 #include "irc/error_replies.h"
+#include "irc/host_lookup.h"
 #include "irc/inquiries.h"
 #include "irc/inquiry_replies.h"
 #include "irc/ison_reply.h"

@@ -20,6 +20,7 @@ class ChatRegistry;
 class ErrorReplies;
 class CtcpReplies;
 class CtcpRequests;
+class HostLookup;
 class Inquiries;
 class InquiryReplies;
 class IsonReply;
@@ -113,6 +114,7 @@ private:
     std::unique_ptr<ChatRegistry> chats_;
     std::unique_ptr<ChatPicker> picker_;
     std::unique_ptr<Inquiries> inquiries_;
+    std::unique_ptr<HostLookup> dnsLookup_; // answers into inquiries_
     std::unique_ptr<MessageHandler> messages_;
     std::unique_ptr<SoundRequests> soundRequests_;
     std::unique_ptr<CtcpRequests> ctcpRequests_;

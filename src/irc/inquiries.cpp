@@ -6,6 +6,7 @@
 #include "irc/protocol_text.h"
 
 #include <QDateTime>
+#include <utility>
 
 namespace norvu {
 
@@ -149,9 +150,10 @@ void Inquiries::ExpireInquiries() {
     const qint64 now = UnixNow();
     for (size_t i = 0; i < list_.size();) {
         if (now - list_[i]->created > kLifetimeSeconds) {
-            if (list_[i]->kind == QLatin1String("dns"))
-                pendingDnsName_.clear();
+            const bool dns = list_[i]->kind == QLatin1String("dns");
             list_.erase(list_.begin() + qsizetype(i));
+            if (dns)
+                ForgetDnsLookup();
         } else {
             ++i;
         }
@@ -160,6 +162,13 @@ void Inquiries::ExpireInquiries() {
 
 void Inquiries::DiscardAll() {
     list_.clear();
+    ++sessionGeneration_;
+}
+
+void Inquiries::ForgetDnsLookup() {
+    pendingDnsName_.clear();
+    if (hooks_.cancelLookup)
+        hooks_.cancelLookup();
 }
 
 void Inquiries::ForgetChat(const Tpickeritem* chat) {

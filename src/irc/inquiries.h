@@ -70,6 +70,8 @@ public:
             chooseBansToRemove;
         // Starts the host lookup of the "dns" inquiries; the answer comes to HostLookedUp.
         std::function<void(const QString& host)> lookupHost;
+        // Drops the running lookup: its answer, should it still come, is not delivered.
+        std::function<void()> cancelLookup;
     };
 
     Inquiries(ChatRegistry& registry, StatusHistory& status, ProgramEvents& events,
@@ -116,22 +118,33 @@ public:
     // --- lifetime
     // Removes inquiries older than kLifetimeSeconds (the housekeeping timer).
     void ExpireInquiries();
-    // The session ended: every inquiry goes, and a running lookup is forgotten.
+    // The session ended: every inquiry goes. An open ban list window's answer is dropped.
     void DiscardAll();
-    void ForgetDnsLookup() { pendingDnsName_.clear(); }
+    // The pending "dns" name is forgotten and the running lookup dropped.
+    void ForgetDnsLookup();
     // A chat is closing: its inquiries keep running but write nowhere.
     void ForgetChat(const Tpickeritem* chat);
 
 private:
     std::unique_ptr<Tinquiryitem> Take(int position);
     void Send(const QByteArray& line);
+    // Purposes (inquiry_purposes.cpp).
     void UseForPurpose(Tinquiryitem& inquiry);
+    void Radar(Tinquiryitem& inquiry);
+    void Ignore(Tinquiryitem& inquiry, int minutes, const char* ending);
+    void KickBan(Tinquiryitem& inquiry);
+    void BanOnly(Tinquiryitem& inquiry);
+    void Ban(const Tinquiryitem& inquiry, bool kick);
+    void EditBanList(Tinquiryitem& inquiry);
+    // "display", by kind.
     void Display(Tinquiryitem& inquiry);
     void DisplayWhois(Tinquiryitem& inquiry);
-    void DisplayHost(Tinquiryitem& inquiry);
-    void Ignore(Tinquiryitem& inquiry, int minutes);
-    void Ban(const Tinquiryitem& inquiry, bool kick);
-    void EditBanList(const Tinquiryitem& inquiry);
+    void DisplayUserHost(Tinquiryitem& inquiry);
+    void DisplayAddress(Tinquiryitem& inquiry);
+    void DisplayVersion(Tinquiryitem& inquiry);
+    void DisplayNames(Tinquiryitem& inquiry);
+    void DisplayPing(Tinquiryitem& inquiry);
+    void DisplayTime(Tinquiryitem& inquiry);
     void Write(Tinquiryitem& inquiry, const QByteArray& text);
 
     ChatRegistry& registry_;
@@ -141,6 +154,7 @@ private:
     std::function<qint64()> unixNow_;
     std::vector<std::unique_ptr<Tinquiryitem>> list_; // newest first
     QByteArray pendingDnsName_;
+    quint64 sessionGeneration_ = 0; // counts DiscardAll
 };
 
 } // namespace norvu

@@ -7,6 +7,8 @@
 #include "irc/protocol_text.h"
 
 #include <QHash>
+#include <QHostAddress>
+#include <QPointer>
 #include <cctype>
 
 namespace norvu {
@@ -15,22 +17,20 @@ namespace {
 
 constexpr char kMaskEnd = '\x01';
 
+using PurposeHandler = std::function<void(Inquiries&, Tinquiryitem&)>;
+
 // "ignore5" ... "ignorep": minutes of the ignore, and the end of the status line.
 struct IgnorePurpose {
+    const char* purpose;
     int minutes;
     const char* ending;
 };
 
-const QHash<QString, IgnorePurpose>& IgnorePurposes() {
-    static const QHash<QString, IgnorePurpose> table = {
-        {QStringLiteral("ignore5"), {5, ") for 5 minutes."}},
-        {QStringLiteral("ignore10"), {10, ") for 10 minutes."}},
-        {QStringLiteral("ignore30"), {30, ") for 30 minutes."}},
-        {QStringLiteral("ignore60"), {60, ") for 60 minutes."}},
-        {QStringLiteral("ignorep"), {0, ") Permanently."}},
-    };
-    return table;
-}
+constexpr IgnorePurpose kIgnorePurposes[] = {
+    {"ignore5", 5, ") for 5 minutes."},    {"ignore10", 10, ") for 10 minutes."},
+    {"ignore30", 30, ") for 30 minutes."}, {"ignore60", 60, ") for 60 minutes."},
+    {"ignorep", 0, ") Permanently."},
+};
 
 QList<QByteArray> SplitMasks(const QByteArray& masks) {
     QList<QByteArray> out;
@@ -40,28 +40,58 @@ QList<QByteArray> SplitMasks(const QByteArray& masks) {
     return out;
 }
 
+// A USERHOST answer ending in a digit is an address; so is anything that reads as one
+// (an IPv6 address may end in a letter and would otherwise be "looked up" into an error).
+bool IsAddress(const QByteArray& host) {
+    if (host.isEmpty() || std::isdigit(static_cast<unsigned char>(host.back())))
+        return true;
+    return !QHostAddress(QString::fromLatin1(host)).isNull();
+}
+
 } // namespace
 
+// Purposes by name; the five ignore purposes differ only in their minutes and wording.
 void Inquiries::UseForPurpose(Tinquiryitem& inquiry) {
-    const QString& purpose = inquiry.purpose;
-    if (purpose == QLatin1String("display")) {
-        Display(inquiry);
-    } else if (purpose == QLatin1String("radar")) {
-        if (hooks_.radarResult)
-            hooks_.radarResult(inquiry);
-    } else if (auto it = IgnorePurposes().find(purpose); it != IgnorePurposes().end()) {
-        if (hooks_.addIgnore)
-            hooks_.addIgnore(inquiry.target, inquiry.userHost, it->minutes);
-        status_.AddStatus(QStringLiteral("Now Ignoring ") + DecodeProtocolText(inquiry.target) +
-                          QStringLiteral(" (") + DecodeProtocolText(inquiry.userHost) +
-                          QString::fromLatin1(it->ending));
-    } else if (purpose == QLatin1String("kickban")) {
-        Ban(inquiry, true);
-    } else if (purpose == QLatin1String("ban")) {
-        Ban(inquiry, false);
-    } else if (purpose == QLatin1String("getbanlist")) {
-        EditBanList(inquiry);
+    using Step = void (Inquiries::*)(Tinquiryitem&);
+    static const QHash<QString, Step> table = {
+        {QStringLiteral("display"), &Inquiries::Display},
+        {QStringLiteral("radar"), &Inquiries::Radar},
+        {QStringLiteral("kickban"), &Inquiries::KickBan},
+        {QStringLiteral("ban"), &Inquiries::BanOnly},
+        {QStringLiteral("getbanlist"), &Inquiries::EditBanList},
+    };
+    if (const auto it = table.find(inquiry.purpose); it != table.end()) {
+        (this->*it.value())(inquiry);
+        return;
     }
+    for (const IgnorePurpose& ignore : kIgnorePurposes)
+        if (inquiry.purpose == QLatin1String(ignore.purpose))
+            Ignore(inquiry, ignore.minutes, ignore.ending);
+}
+
+void Inquiries::Radar(Tinquiryitem& inquiry) {
+    if (hooks_.radarResult)
+        hooks_.radarResult(inquiry);
+}
+
+// Only an answer that brought the user's address ignores anybody: a whois of a nick that
+// is gone ends without one, and an empty address would be no ignore at all.
+void Inquiries::Ignore(Tinquiryitem& inquiry, int minutes, const char* ending) {
+    if (inquiry.userHost.isEmpty())
+        return;
+    if (hooks_.addIgnore)
+        hooks_.addIgnore(inquiry.target, inquiry.userHost, minutes);
+    status_.AddStatus(QStringLiteral("Now Ignoring ") + DecodeProtocolText(inquiry.target) +
+                      QStringLiteral(" (") + DecodeProtocolText(inquiry.userHost) +
+                      QString::fromLatin1(ending));
+}
+
+void Inquiries::KickBan(Tinquiryitem& inquiry) {
+    Ban(inquiry, true);
+}
+
+void Inquiries::BanOnly(Tinquiryitem& inquiry) {
+    Ban(inquiry, false);
 }
 
 void Inquiries::Ban(const Tinquiryitem& inquiry, bool kick) {
@@ -75,14 +105,20 @@ void Inquiries::Ban(const Tinquiryitem& inquiry, bool kick) {
         Send("KICK " + channel + " :" + inquiry.target);
 }
 
-void Inquiries::EditBanList(const Tinquiryitem& inquiry) {
+// The window answers whenever the user closes it. By then this list may be gone, or the
+// session that asked may have ended: an answer meant for that server never goes to another.
+void Inquiries::EditBanList(Tinquiryitem& inquiry) {
     if (!hooks_.chooseBansToRemove)
         return;
     const QByteArray channel = inquiry.target;
+    const QPointer<Inquiries> self(this);
+    const quint64 session = sessionGeneration_;
     hooks_.chooseBansToRemove(channel, SplitMasks(inquiry.banMasks),
-                              [this, channel](const QList<QByteArray>& remove) {
+                              [self, session, channel](const QList<QByteArray>& remove) {
+                                  if (!self || self->sessionGeneration_ != session)
+                                      return;
                                   for (const QByteArray& mask : remove)
-                                      Send("MODE " + channel + " -b " + mask);
+                                      self->Send("MODE " + channel + " -b " + mask);
                               });
 }
 
@@ -92,23 +128,36 @@ void Inquiries::Write(Tinquiryitem& inquiry, const QByteArray& text) {
 }
 
 void Inquiries::Display(Tinquiryitem& inquiry) {
-    const QString& kind = inquiry.kind;
-    const QByteArray& target = inquiry.target;
-    if (kind == QLatin1String("whois")) {
-        DisplayWhois(inquiry);
-    } else if (kind == QLatin1String("dnsuserhost") || kind == QLatin1String("dns")) {
-        DisplayHost(inquiry);
-    } else if (kind == QLatin1String("version")) {
-        Write(inquiry, "*** " + target + " is using " + inquiry.version);
-    } else if (kind == QLatin1String("names")) {
-        Write(inquiry, "--- Names list for " + target + "...");
-        Write(inquiry, "- " + inquiry.names.trimmed());
-        Write(inquiry, "--- End of Names List.");
-    } else if (kind == QLatin1String("ping")) {
-        Write(inquiry, "*** " + target + " Ping is " + inquiry.ping);
-    } else if (kind == QLatin1String("time")) {
-        Write(inquiry, "*** " + target + " Time is " + inquiry.time);
-    }
+    using Step = void (Inquiries::*)(Tinquiryitem&);
+    static const QHash<QString, Step> table = {
+        {QStringLiteral("whois"), &Inquiries::DisplayWhois},
+        {QStringLiteral("dnsuserhost"), &Inquiries::DisplayUserHost},
+        {QStringLiteral("dns"), &Inquiries::DisplayAddress},
+        {QStringLiteral("version"), &Inquiries::DisplayVersion},
+        {QStringLiteral("names"), &Inquiries::DisplayNames},
+        {QStringLiteral("ping"), &Inquiries::DisplayPing},
+        {QStringLiteral("time"), &Inquiries::DisplayTime},
+    };
+    if (const auto it = table.find(inquiry.kind); it != table.end())
+        (this->*it.value())(inquiry);
+}
+
+void Inquiries::DisplayVersion(Tinquiryitem& inquiry) {
+    Write(inquiry, "*** " + inquiry.target + " is using " + inquiry.version);
+}
+
+void Inquiries::DisplayNames(Tinquiryitem& inquiry) {
+    Write(inquiry, "--- Names list for " + inquiry.target + "...");
+    Write(inquiry, "- " + inquiry.names.trimmed());
+    Write(inquiry, "--- End of Names List.");
+}
+
+void Inquiries::DisplayPing(Tinquiryitem& inquiry) {
+    Write(inquiry, "*** " + inquiry.target + " Ping is " + inquiry.ping);
+}
+
+void Inquiries::DisplayTime(Tinquiryitem& inquiry) {
+    Write(inquiry, "*** " + inquiry.target + " Time is " + inquiry.time);
 }
 
 void Inquiries::DisplayWhois(Tinquiryitem& inquiry) {
@@ -126,19 +175,21 @@ void Inquiries::DisplayWhois(Tinquiryitem& inquiry) {
     Write(inquiry, "*******************************");
 }
 
-// A USERHOST answer that is a host name is looked up first; an address (or the lookup's
-// answer) is shown.
-void Inquiries::DisplayHost(Tinquiryitem& inquiry) {
-    const QByteArray& host = inquiry.host;
-    const bool isName = !host.isEmpty() && !std::isdigit(static_cast<unsigned char>(host.back()));
-    if (inquiry.kind == QLatin1String("dnsuserhost") && isName && hooks_.lookupHost) {
-        StartInquiry(QStringLiteral("dns"), QStringLiteral("display"), inquiry.target, {},
-                     inquiry.chat);
-        pendingDnsName_ = inquiry.target;
-        hooks_.lookupHost(QString::fromUtf8(host));
+// A USERHOST answer that is a host name is looked up first (a "dns" inquiry for the same
+// target and chat waits for it); an address is shown at once.
+void Inquiries::DisplayUserHost(Tinquiryitem& inquiry) {
+    if (IsAddress(inquiry.host) || !hooks_.lookupHost) {
+        DisplayAddress(inquiry);
         return;
     }
-    Write(inquiry, "- " + inquiry.target + " is at " + host);
+    StartInquiry(QStringLiteral("dns"), QStringLiteral("display"), inquiry.target, {},
+                 inquiry.chat);
+    pendingDnsName_ = inquiry.target;
+    hooks_.lookupHost(QString::fromLatin1(inquiry.host));
+}
+
+void Inquiries::DisplayAddress(Tinquiryitem& inquiry) {
+    Write(inquiry, "- " + inquiry.target + " is at " + inquiry.host);
 }
 
 } // namespace norvu

@@ -16,6 +16,7 @@
 #include "chat/widgets/chat_area.h"
 #include "chat/widgets/tpickerpanel.h"
 #include "irc/session.h"
+#include "irc/widgets/ban_list_window.h"
 #include "irc/widgets/server_info_page.h"
 #include "servers/server_list.h"
 #include "servers/widgets/connect_page.h"
@@ -59,6 +60,7 @@ MainWindow::MainWindow(Client& client, QWidget* parent) : QMainWindow(parent), c
     setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
     asker_ = std::make_unique<MessageBoxAsker>(this);
     client_.SetAsker(asker_.get());
+    BanListWindow::Install(client_.Inquiry(), this);
     BuildToolBar();
     BuildPages();
     chatPages_ = new ChatPages(client_, *chatArea_, *settings_);
@@ -84,6 +86,7 @@ MainWindow::MainWindow(Client& client, QWidget* parent) : QMainWindow(parent), c
 
 MainWindow::~MainWindow() {
     client_.SetAsker(nullptr);
+    BanListWindow::Uninstall(client_.Inquiry());
 }
 
 void MainWindow::BuildToolBar() {
