@@ -11,6 +11,7 @@
 #include "support/temp_program_folder.h"
 #include "support/wait_until.h"
 
+#include <QHash>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -70,10 +71,16 @@ protected:
         window_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
         client_->Session().Settings().identPort = 0;
+        // USERHOST answers with the host of the test's choice.
         server_.onLine = [this](const QByteArray& line) {
             if (line.startsWith("USER "))
                 server_.Send(":irc.test.local 001 tester :Welcome\r\n"
                              ":irc.test.local 376 tester :End of /MOTD command.\r\n");
+            if (line.startsWith("USERHOST ")) {
+                const QByteArray nick = line.mid(9);
+                server_.Send(":irc.test.local 302 tester :" + nick + "=+u@" + hostOf_[nick] +
+                             "\r\n");
+            }
         };
         client_->ConnectTo(QStringLiteral("127.0.0.1"), server_.Port());
         ASSERT_TRUE(WaitUntil([&] { return client_->Session().LoginCompleted(); }));
@@ -83,12 +90,13 @@ protected:
             window_->close();
     }
 
-    // The "Show Ban List" answer for #c, as the ban list replies complete it.
+    // "Show Ban List" for #c and the server's answer.
     void AnswerBanList() {
-        Tinquiryitem& banlist =
-            client_->Inquiry().StartInquiry("banlist", "getbanlist", "#c", {}, nullptr);
-        banlist.banMasks = "*!*@one.example\x01*!*@two.example\x01*!*@three.example\x01";
-        client_->Inquiry().ShowInquiryResult(client_->Inquiry().FindInquiry("banlist", "#c"));
+        client_->Inquiry().StartInquiry("banlist", "getbanlist", "#c", {}, nullptr);
+        server_.Send(":irc.test.local 367 tester #c *!*@one.example op 1700000000\r\n"
+                     ":irc.test.local 367 tester #c *!*@two.example op 1700000000\r\n"
+                     ":irc.test.local 367 tester #c *!*@three.example op 1700000000\r\n"
+                     ":irc.test.local 368 tester #c :End of Channel Ban List\r\n");
     }
     BanListWindow* OpenBanWindow() {
         BanListWindow* ban = nullptr;
@@ -105,6 +113,7 @@ protected:
 
     TempProgramFolder folder_;
     FakeIrcServer server_;
+    QHash<QByteArray, QByteArray> hostOf_;
     std::unique_ptr<Client> client_;
     std::unique_ptr<MainWindow> window_;
 };
@@ -137,30 +146,33 @@ TEST_F(InquiriesWindowTest, TheBanListWindowUnBansTheSelectedMasks) {
 TEST_F(InquiriesWindowTest, WithTheMainWindowGoneABanListShowsNothing) {
     window_.reset();
     AnswerBanList(); // no window to show it over: nothing happens, nothing dangles
-    EXPECT_EQ(client_->Inquiry().Count(), 0);
+    EXPECT_TRUE(WaitUntil([&] { return client_->Inquiry().Count() == 0; }));
 }
 
-TEST_F(InquiriesWindowTest, DnsLooksUpAHostNameAndShowsItsAddress) {
+TEST_F(InquiriesWindowTest, DnsShowsAnAddressAtOnceAndLooksUpAHostName) {
+    hostOf_ = {{"joe", "localhost"}, {"ann", "nobody.invalid"}, {"zed", "192.0.2.8"}};
     Tpickeritem* joe = client_->Chats().OpenPrivateChat("joe", "u@h");
-    ASSERT_TRUE(client_->Inquiry().AskDns("joe", joe));
-    ASSERT_TRUE(WaitUntil([&] { return server_.HasReceived("USERHOST joe"); }));
-    client_->Inquiry().Find("dnsuserhost", "joe")->host = "localhost";
-    client_->Inquiry().ShowInquiryResult(client_->Inquiry().FindInquiry("dnsuserhost", "joe"));
+    ASSERT_TRUE(client_->Inquiry().AskDns("zed", joe));
     ASSERT_TRUE(WaitUntil([&] { return !ChatLines(joe).isEmpty(); }));
-    EXPECT_EQ(ChatLines(joe), QStringList{"- joe is at 127.0.0.1"});
+    EXPECT_EQ(ChatLines(joe), QStringList{"- zed is at 192.0.2.8"});
+
+    ASSERT_TRUE(client_->Inquiry().AskDns("joe", joe));
+    ASSERT_TRUE(WaitUntil([&] { return ChatLines(joe).size() == 2; }));
+    EXPECT_EQ(ChatLines(joe).last(), "- joe is at 127.0.0.1");
     EXPECT_FALSE(client_->Inquiry().LookupRunning());
 
     ASSERT_TRUE(client_->Inquiry().AskDns("ann", joe));
-    client_->Inquiry().Find("dnsuserhost", "ann")->host = "nobody.invalid";
-    client_->Inquiry().ShowInquiryResult(client_->Inquiry().FindInquiry("dnsuserhost", "ann"));
-    ASSERT_TRUE(WaitUntil([&] { return ChatLines(joe).size() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return ChatLines(joe).size() == 3; }));
     EXPECT_EQ(ChatLines(joe).last(), "- ann is at Host not found");
+    EXPECT_EQ(client_->Inquiry().Count(), 0);
 }
 
 TEST_F(InquiriesWindowTest, TheEndOfTheSessionForgetsARunningLookup) {
+    hostOf_ = {{"joe", "localhost"}};
     Tpickeritem* joe = client_->Chats().OpenPrivateChat("joe", "u@h");
-    client_->Inquiry().AskDns("joe", joe);
-    client_->Inquiry().Find("dnsuserhost", "joe")->host = "localhost";
+    // The USERHOST answer taken directly, so that the lookup surely still runs.
+    client_->Inquiry().AskUserHost("joe", "display", joe);
+    client_->Inquiry().At(0).host = "localhost";
     client_->Inquiry().ShowInquiryResult(0);
     ASSERT_TRUE(client_->Inquiry().LookupRunning());
     client_->Session().Disconnect();
@@ -168,10 +180,10 @@ TEST_F(InquiriesWindowTest, TheEndOfTheSessionForgetsARunningLookup) {
     EXPECT_EQ(client_->Inquiry().Count(), 0);
 
     // The next /dns runs as if none had been running.
+    client_->ConnectTo(QStringLiteral("127.0.0.1"), server_.Port());
+    ASSERT_TRUE(WaitUntil([&] { return client_->Session().LoginCompleted(); }));
     joe = client_->Chats().OpenPrivateChat("joe", "u@h");
     ASSERT_TRUE(client_->Inquiry().AskDns("joe", joe));
-    client_->Inquiry().Find("dnsuserhost", "joe")->host = "localhost";
-    client_->Inquiry().ShowInquiryResult(0);
     ASSERT_TRUE(WaitUntil([&] { return !ChatLines(joe).isEmpty(); }));
     EXPECT_EQ(ChatLines(joe), QStringList{"- joe is at 127.0.0.1"});
 }
