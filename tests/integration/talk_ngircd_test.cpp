@@ -1,0 +1,32 @@
+// Talking through the real chat entry on a real ngircd: what the user types in a channel
+// window reaches the other user as the right protocol line and shows in our chat.
+#include "talk_harness.h"
+
+namespace norvu::test {
+namespace {
+
+TEST_F(TalkNgircdTest, TypedLinesReachThePeerAndShowInTheChat) {
+    Tpickeritem* room = JoinWithPeer(channel);
+    ASSERT_NE(room, nullptr);
+    struct Case {
+        QString typed;
+        QByteArray peerGets; // the end of the line the peer receives
+        QString chatShows;
+    };
+    // Typed text leaves as UTF-8.
+    const QString word = QStringLiteral("grüße");
+    const Case cases[] = {
+        {"hello room", "PRIVMSG " + channel + " :hello room", "<" + nick + "> hello room"},
+        {word, "PRIVMSG " + channel + " :" + word.toUtf8(), "<" + nick + "> " + word},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        Type(room, c.typed);
+        EXPECT_TRUE(WaitForPeer(c.peerGets + "\r\n"));
+        EXPECT_TRUE(WaitForChatLine(room, c.chatShows));
+        EXPECT_TRUE(EntryText(room).isEmpty());
+    }
+}
+
+} // namespace
+} // namespace norvu::test
