@@ -1,5 +1,6 @@
 // Talking through the real chat entry on a real ngircd: what the user types in a channel
-// window reaches the other user as the right protocol line and shows in our chat.
+// window reaches the other user as the right protocol line and shows in our chat; the
+// other user's CTCP requests in a channel we share are answered.
 #include "talk_harness.h"
 
 namespace norvu::test {
@@ -26,6 +27,26 @@ TEST_F(TalkNgircdTest, TypedLinesReachThePeerAndShowInTheChat) {
         EXPECT_TRUE(WaitForChatLine(room, c.chatShows));
         EXPECT_TRUE(EntryText(room).isEmpty());
     }
+}
+
+TEST_F(TalkNgircdTest, PeerCtcpRequestsAreAnsweredAndActionsShown) {
+    Tpickeritem* room = JoinWithPeer(channel);
+    ASSERT_NE(room, nullptr);
+    const QByteArray ctcp = "\x01";
+    const QByteArray toUs = "PRIVMSG " + nick + " :" + ctcp;
+    // Replies go to the sender's nick in lower case.
+    const QByteArray replyTo = "NOTICE " + peerNick.toLower() + " :" + ctcp;
+
+    peer.Send(toUs + "VERSION" + ctcp);
+    EXPECT_TRUE(WaitForSent(replyTo + "VERSION " + kVersionReply + ctcp));
+    EXPECT_TRUE(WaitForPeer(" :" + ctcp + "VERSION " + kVersionReply + ctcp + "\r\n"));
+
+    peer.Send(toUs + "TIME" + ctcp);
+    EXPECT_TRUE(WaitForPeer(" :" + ctcp + "TIME "));
+
+    // An action in the channel shows in our chat.
+    peer.Send("PRIVMSG " + channel + " :" + ctcp + "ACTION dances" + ctcp);
+    EXPECT_TRUE(WaitForChatLine(room, "*" + peerNick + " dances"));
 }
 
 } // namespace
