@@ -17,6 +17,7 @@ enum Option : unsigned {
     kTimeOn = 2,
     kPingOn = 4,
     kDccRouted = 8,
+    kBlankVersion = 16, // the VERSION text is only blanks
 };
 
 const QDateTime kLocalNow(QDate(2026, 3, 4), QTime(5, 6, 7));
@@ -151,6 +152,8 @@ class CtcpLineTest : public CtcpTest, public ::testing::WithParamInterface<CtcpC
 TEST_P(CtcpLineTest, ReceivedLineGivesItsAnswersLinesAndEvents) {
     const CtcpCase& c = GetParam();
     options = c.options;
+    if (options & kBlankVersion)
+        versionText = QStringLiteral(" \t ");
     if (options & kDccRouted)
         RouteDcc();
     Receive({c.line});
@@ -172,6 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CtcpLineTest,
     ::testing::Values(
         CtcpCase{"VersionOptionOffNoReply", ":Bob!b@h PRIVMSG Me :\x01version\x01", 0},
+        CtcpCase{"VersionBlankTextNoReply", ":Bob!b@h PRIVMSG Me :\x01VERSION\x01",
+                 kVersionOn | kBlankVersion},
         CtcpCase{"VersionOptionOnConvertedToLowerNick",
                  ":Bob!b@H PRIVMSG Me :\x01VERSION\x01",
                  kVersionOn,

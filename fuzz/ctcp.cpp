@@ -1,0 +1,161 @@
+// Random CTCP requests and replies from other users: the request table, the answers, the
+// inquiry replies, the DCC routing and the sound requests must never crash or hang, and a
+// sound file played or offered must always be an entry of the sound folder, whatever name
+// the peer sends.
+// Fontconfig keeps memory that LeakSanitizer reports: run with
+// LSAN_OPTIONS=suppressions=scripts/lsan.supp.
+#include "automation/program_events.h"
+#include "chat/chat_registry.h"
+#include "chat/status_history.h"
+#include "irc/ctcp_replies.h"
+#include "irc/ctcp_requests.h"
+#include "irc/inquiries.h"
+#include "irc/messages.h"
+#include "irc/sound_requests.h"
+#include "irc/user_lines.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+using namespace norvu;
+
+const char* const kSenders[] = {"Me", "Joe", "ann", "Zed"};
+const char* const kTargets[] = {"Me", "#c", "#gone"};
+const char* const kCommands[] = {"PRIVMSG", "NOTICE"};
+
+struct World {
+    World()
+        : soundFolder(folder.path() + "/sounds/"), registry(status, events, folder.path() + "/"),
+          handler(registry, status, events), messages(registry, events),
+          inquiries(registry, status, events), sounds(registry, events),
+          requests(registry, events, sounds), replies(inquiries, events) {
+        QDir().mkpath(soundFolder);
+        for (const QString& name : {soundFolder + "ding.wav", folder.path() + "/secret.wav"}) {
+            QFile file(name);
+            (void)file.open(QIODevice::WriteOnly);
+        }
+        ChatRegistry::Hooks chatHooks;
+        chatHooks.currentNick = [] { return QStringLiteral("Me"); };
+        registry.SetHooks(std::move(chatHooks));
+        UserLineHandler::Hooks hooks;
+        hooks.currentNick = [] { return QStringLiteral("Me"); };
+        handler.SetHooks(std::move(hooks));
+        handler.SetMessageHandler(&messages);
+        inquiries.SetClock([] { return qint64(1'000'000); });
+
+        SoundRequests::Hooks soundHooks;
+        soundHooks.soundFolder = [this] { return soundFolder; };
+        soundHooks.acceptRequests = [] { return true; };
+        soundHooks.currentNick = [] { return QStringLiteral("Me"); };
+        soundHooks.playSound = [this](const QString& path) { CheckInside(path); };
+        soundHooks.sendFile = [this](const QByteArray&, const QString& name, const QString& from) {
+            CheckInside(QDir(from).filePath(name));
+        };
+        sounds.SetHooks(std::move(soundHooks));
+
+        CtcpRequests::Hooks requestHooks;
+        requestHooks.sendServerLine = [this](const QByteArray& line) { sent += line.size(); };
+        requestHooks.versionReply = [] { return CtcpReplyText{true, QStringLiteral("v")}; };
+        requestHooks.timeReply = [] { return CtcpReplyText{true, QStringLiteral("t")}; };
+        requestHooks.pingReply = [] { return CtcpReplyText{true, QStringLiteral("p")}; };
+        requestHooks.dcc.handleDccSendOffer = [this](const QByteArray&, const QByteArray&,
+                                                     const QByteArray& body,
+                                                     const QByteArray&) { sent += body.size(); };
+        requests.SetHooks(std::move(requestHooks));
+
+        MessageHandler::Hooks messageHooks;
+        messageHooks.sendServerLine = [this](const QByteArray& line) { sent += line.size(); };
+        messageHooks.awayOn = [] { return true; };
+        messageHooks.awayText = [] { return QStringLiteral("away"); };
+        messageHooks.ctcpRequest = [this](const UserLine& line, const QByteArray& body) {
+            requests.HandleCtcpRequest(line, body);
+        };
+        messageHooks.ctcpReply = [this](const UserLine& line, const QByteArray& body) {
+            return replies.HandleCtcpReply(line, body);
+        };
+        messageHooks.soundRequest = [this](const UserLine& line) {
+            sounds.HandleSoundRequest(line);
+        };
+        messages.SetHooks(std::move(messageHooks));
+    }
+
+    // A peer's file name that reaches a file outside the sound folder is the bug we hunt.
+    void CheckInside(const QString& path) const {
+        const QFileInfo info(path);
+        if (QFileInfo(info.absolutePath()).canonicalFilePath() !=
+            QFileInfo(soundFolder).canonicalFilePath())
+            std::abort();
+    }
+
+    void Reset() {
+        registry.RemoveAllChats();
+        registry.OpenChannelChat("#c");
+        registry.OpenPrivateChat("Joe", "u@h");
+        inquiries.DiscardAll();
+        for (const char* nick : kSenders) {
+            inquiries.AskVersion(nick, QStringLiteral("display"), nullptr);
+            inquiries.AskTime(nick, QStringLiteral("display"), nullptr);
+            inquiries.AskPing(nick, QStringLiteral("display"), nullptr);
+        }
+    }
+
+    QTemporaryDir folder;
+    QString soundFolder;
+    StatusHistory status;
+    ProgramEvents events;
+    ChatRegistry registry;
+    UserLineHandler handler;
+    MessageHandler messages;
+    Inquiries inquiries;
+    SoundRequests sounds;
+    CtcpRequests requests;
+    CtcpReplies replies;
+    qsizetype sent = 0;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "fuzz_ctcp";
+    static char* argv[] = {name, nullptr};
+    // The chat text models measure with fonts: a GUI application for the whole run.
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    (void)app;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Renewed now and then: the chats and the status history only grow.
+    static World* world = new World;
+    static int runs = 0;
+    if (++runs % 2000 == 0) {
+        delete world;
+        world = new World;
+    }
+    World& w = *world;
+    w.Reset();
+    const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
+    for (const QByteArray& piece : input.split('\n')) {
+        if (piece.isEmpty())
+            continue;
+        // The first byte picks sender, target, command and whether the rest is a CTCP
+        // body, so the fuzzer spends its time on the bodies.
+        const auto pick = static_cast<unsigned char>(piece.at(0));
+        const QByteArray body = piece.mid(1);
+        const QByteArray text = (pick & 0x80) ? body : "\x01" + body + "\x01";
+        w.handler.HandleUserLine(":" + QByteArray(kSenders[pick % std::size(kSenders)]) + "!u@h " +
+                                 kCommands[(pick >> 2) % 2] + " " +
+                                 kTargets[(pick >> 3) % std::size(kTargets)] + " :" + text);
+    }
+    return 0;
+}
