@@ -1,0 +1,120 @@
+// Server replies of any shape through the whole client while inquiries of every kind are
+// pending, with a notify list and a channel list attached: nothing a server sends may crash
+// a reply handler. Each input line gets the server's prefix, so the fuzzer works on the
+// numbers and their fields rather than on finding the prefix.
+#include "app/client.h"
+#include "automation/notify_view.h"
+#include "chat/chat_registry.h"
+#include "irc/inquiries.h"
+#include "irc/ison_reply.h"
+#include "irc/server_replies.h"
+#include "irc/session.h"
+#include "servers/channel_list_receiver.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+class NullLink : public norvu::ServerLink {
+public:
+    void LookupHost(const QString&) override {}
+    void Open(const QString&, quint16) override {}
+    void Close() override {}
+    QByteArray Read() override { return {}; }
+    void Write(const QByteArray&) override {}
+    QString LocalAddress() const override { return QStringLiteral("127.0.0.1"); }
+};
+
+class Notify : public norvu::NotifyView {
+public:
+    QByteArray nicks[3] = {"a", "B", ""};
+    bool online[3] = {};
+    bool firstCheck = true;
+    int RowCount() const override { return 3; }
+    QByteArray RowNick(int row) const override { return nicks[row]; }
+    bool RowOnline(int row) const override { return online[row]; }
+    void SetRowOnline(int row, bool on) override { online[row] = on; }
+    void ClearRowDetails(int) override {}
+    bool FirstCheckMark() const override { return firstCheck; }
+    void ClearFirstCheckMark() override { firstCheck = false; }
+    void Refresh() override {}
+};
+
+class List : public norvu::ChannelListReceiver {
+public:
+    void BeginChannelList(int) override { rows = 0; }
+    void AddChannelListRow(const QByteArray&) override { ++rows; }
+    void EndChannelList() override {}
+    int rows = 0;
+};
+
+QCoreApplication* App() {
+    static int argc = 1;
+    static char name[] = "fuzz_numeric_replies";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* app = new QCoreApplication(argc, argv);
+    return app;
+}
+
+// A client logged in as "me" on "s"; renewed now and then, because the status history
+// only grows.
+struct World {
+    World() : client(folder.path() + "/", std::make_unique<NullLink>()) {
+        norvu::IrcSession& session = client.Session();
+        norvu::SessionSettings settings;
+        settings.nicks = {"me"};
+        settings.currentNick = "me";
+        settings.identEnabled = false;
+        session.SetSettings(settings);
+        session.SetFramingSlice(1000);
+        client.IsonHandler().SetView(&notify);
+        client.ServerReplyHandler().SetChannelList(&list);
+        client.Inquiry().GetHooks().chooseBansToRemove =
+            [](const QByteArray&, const QList<QByteArray>& masks,
+               std::function<void(const QList<QByteArray>&)> done) { done(masks); };
+    }
+    QTemporaryDir folder;
+    norvu::Client client;
+    Notify notify;
+    List list;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    App();
+    static std::unique_ptr<World> world;
+    static int runs = 0;
+    if (!world || ++runs % 5000 == 0)
+        world = std::make_unique<World>();
+    norvu::Client& client = world->client;
+    norvu::IrcSession& session = client.Session();
+    session.Link().events.connected();
+    session.ReceiveBytes(":s 001 me :hi\r\n:s 376 me :end\r\n");
+
+    norvu::Inquiries& inquiries = client.Inquiry();
+    norvu::Tpickeritem* chat = client.Chats().OpenChannelChat("#c");
+    for (const char* nick : {"a", "B"}) {
+        inquiries.AskWhois(nick, QStringLiteral("display"), chat);
+        inquiries.AskWhois(nick, QStringLiteral("radar"), nullptr);
+        inquiries.AskUserHost(nick, QStringLiteral("display"), chat);
+    }
+    inquiries.AskNames("#a", QStringLiteral("display"), chat);
+    inquiries.StartInquiry(QStringLiteral("banlist"), QStringLiteral("getbanlist"), "#a", {},
+                           nullptr);
+    inquiries.StartInquiry(QStringLiteral("whois"), QStringLiteral("kickban"), "a", "#a", nullptr);
+
+    QByteArray lines;
+    for (const QByteArray& line :
+         QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)).split('\n'))
+        lines += ":s " + line + '\n';
+    session.ReceiveBytes(lines);
+    for (int i = 0; i < 1000 && session.FramingActive(); ++i)
+        QCoreApplication::processEvents();
+    session.EndSession();
+    return 0;
+}
