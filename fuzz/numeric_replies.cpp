@@ -11,7 +11,7 @@
 #include "irc/session.h"
 #include "servers/channel_list_receiver.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
@@ -52,16 +52,18 @@ public:
     int rows = 0;
 };
 
-QCoreApplication* App() {
+// Chat text models measure with fonts: a GUI application, on the offscreen platform.
+QGuiApplication* App() {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "fuzz_numeric_replies";
     static char* argv[] = {name, nullptr};
-    static QCoreApplication* app = new QCoreApplication(argc, argv);
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
     return app;
 }
 
-// A client logged in as "me" on "s"; renewed now and then, because the status history
-// only grows.
+// A client logged in as "me" on "s" with the chat #c; renewed now and then, because the
+// status history and the chat only grow.
 struct World {
     World() : client(folder.path() + "/", std::make_unique<NullLink>()) {
         norvu::IrcSession& session = client.Session();
@@ -76,11 +78,16 @@ struct World {
         client.Inquiry().GetHooks().chooseBansToRemove =
             [](const QByteArray&, const QList<QByteArray>& masks,
                std::function<void(const QList<QByteArray>&)> done) { done(masks); };
+        session.Link().events.connected();
+        session.ReceiveBytes(":s 001 me :hi\r\n:s 376 me :end\r\n");
+        // Replies only come from the server, so nothing in the input can close the chat.
+        chat = client.Chats().OpenChannelChat("#c");
     }
     QTemporaryDir folder;
     norvu::Client client;
     Notify notify;
     List list;
+    norvu::Tpickeritem* chat = nullptr;
 };
 
 } // namespace
@@ -93,11 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         world = std::make_unique<World>();
     norvu::Client& client = world->client;
     norvu::IrcSession& session = client.Session();
-    session.Link().events.connected();
-    session.ReceiveBytes(":s 001 me :hi\r\n:s 376 me :end\r\n");
-
     norvu::Inquiries& inquiries = client.Inquiry();
-    norvu::Tpickeritem* chat = client.Chats().OpenChannelChat("#c");
+    norvu::Tpickeritem* chat = world->chat;
     for (const char* nick : {"a", "B"}) {
         inquiries.AskWhois(nick, QStringLiteral("display"), chat);
         inquiries.AskWhois(nick, QStringLiteral("radar"), nullptr);
@@ -115,6 +119,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     session.ReceiveBytes(lines);
     for (int i = 0; i < 1000 && session.FramingActive(); ++i)
         QCoreApplication::processEvents();
-    session.EndSession();
+    inquiries.DiscardAll();
     return 0;
 }
