@@ -8,6 +8,7 @@
 #include "irc/channel_replies.h"
 #include "irc/ctcp_replies.h"
 #include "irc/ctcp_requests.h"
+#include "irc/entry_sender.h"
 #include "irc/error_replies.h"
 #include "irc/host_lookup.h"
 #include "irc/inquiries.h"
@@ -55,6 +56,7 @@ Client::Client(const QString& programFolder, std::unique_ptr<ServerLink> link, Q
     WireServerList();
     WireChats();
     WireReplies();
+    WireEntry();
 }
 
 Client::~Client() = default;

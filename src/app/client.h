@@ -21,6 +21,7 @@ class ErrorReplies;
 class CtcpReplies;
 class CtcpRequests;
 class HostLookup;
+class EntrySender;
 class Inquiries;
 class InquiryReplies;
 class IsonReply;
@@ -72,6 +73,9 @@ public:
     // CTCP SOUND and "!nick file"; playing and sending by DCC are hooks of their own.
     SoundRequests& SoundRequestHandler() { return *soundRequests_; }
 
+    // What Enter in a chat's entry sends, and the away switch.
+    EntrySender& Entry() { return *entry_; }
+
     // Lines from users (JOIN, MODE, PRIVMSG, ...): membership, modes, then messages.
     UserLineHandler& UserLines() { return *userLines_; }
     QString ServerListPath() const { return programFolder_ + QStringLiteral("nrvsrvs.txt"); }
@@ -100,6 +104,7 @@ private:
     void WireInquiries();
     void WireReplies();
     void WireCtcp();
+    void WireEntry();
 
     QString programFolder_;
     // Creation order; members are destroyed in the reverse order.
@@ -125,6 +130,7 @@ private:
     std::unique_ptr<InquiryReplies> inquiryReplies_;
     std::unique_ptr<IsonReply> isonReply_;
     std::unique_ptr<ErrorReplies> errorReplies_;
+    std::unique_ptr<EntrySender> entry_;
 
     StepSequence startup_;
     StepSequence shutdown_;

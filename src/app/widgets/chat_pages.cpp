@@ -4,7 +4,7 @@
 #include "app/guard.h"
 #include "chat/chat_registry.h"
 #include "chat/widgets/chat_area.h"
-#include "irc/entry_codes.h"
+#include "irc/entry_sender.h"
 #include "irc/session.h"
 
 #include <QHBoxLayout>
@@ -51,7 +51,7 @@ ChatPages::ChatPages(Client& client, ChatArea& area, QWidget& settingsPage)
     };
     hooks.linkActions.ownNick = [&session] { return session.CurrentNick().toUtf8(); };
     hooks.entryReturn = [this](Tpickeritem& record, const QString& text) {
-        SendTyped(record, text);
+        client_.Entry().Enter(record, text);
     };
     factory_ = std::make_unique<WidgetChatWindowFactory>(std::move(hooks));
     registry_.SetWindowFactory(factory_.get());
@@ -108,22 +108,6 @@ void ChatPages::PrivateChatDo() {
 
 QWidget* ChatPages::PageOf(const Tpickeritem* record) const {
     return record ? area_.PageOf(*record) : nullptr;
-}
-
-void ChatPages::SendTyped(Tpickeritem& record, const QString& typed) {
-    IrcSession& session = client_.Session();
-    if (typed.startsWith(QLatin1Char('/'))) {
-        session.SendServerLine(EscapeEntryCodes(typed.mid(1)).toUtf8());
-        return;
-    }
-    const QByteArray target = record.IsChannel() ? record.name : record.nick;
-    if (record.IsDcc() || target.isEmpty() || !session.IsConnected())
-        return;
-    const QByteArray text = EscapeEntryCodes(typed).toUtf8();
-    session.SendServerLine("PRIVMSG " + target + " :" + text);
-    registry_.WriteChatLine(&record, "<" + session.CurrentNick().toUtf8() + "> " + text, 2);
-    client_.Events().RaiseEvent(&record, QStringLiteral("You Sending Message"),
-                                session.CurrentNick().toUtf8(), {}, QString::fromUtf8(text));
 }
 
 } // namespace norvu

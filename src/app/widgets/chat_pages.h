@@ -27,9 +27,6 @@ public:
     // The "Private Chat" page's field and its "Do" button's action.
     QLineEdit* PrivateChatField() const { return privateField_; }
     void PrivateChatDo();
-    // Typed text of a chat's entry: sent to the channel or the partner and shown as the
-    // user's own line; a line starting with "/" goes to the server as it is.
-    void SendTyped(Tpickeritem& record, const QString& text);
 
 private:
     QWidget* BuildPublicChatPage();

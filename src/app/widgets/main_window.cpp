@@ -15,6 +15,7 @@
 #include "chat/chat_theme.h"
 #include "chat/widgets/chat_area.h"
 #include "chat/widgets/tpickerpanel.h"
+#include "irc/entry_sender.h"
 #include "irc/session.h"
 #include "irc/widgets/ban_list_window.h"
 #include "irc/widgets/server_info_page.h"
@@ -219,8 +220,10 @@ void MainWindow::FillSettingsPages() {
     youPage_->layout()->addWidget(new YouPage(client_.Nicknames(), session.Settings()));
     connect(&client_.Nicknames(), &NicknameList::CurrentNickChanged, this,
             [this](const QString& text) { Guarded([&] { nickPanel_->setText(text); }); });
-    messagesPage_->layout()->addWidget(
-        new MessagesPage(session.Settings(), client_.SettingsFile().Values()));
+    auto* messagesPage = new MessagesPage(session.Settings(), client_.SettingsFile().Values());
+    messagesPage_->layout()->addWidget(messagesPage);
+    connect(messagesPage, &MessagesPage::AwaySwitched, this,
+            [this](bool on) { Guarded([&] { client_.Entry().SetAway(on); }); });
 }
 
 Asker& MainWindow::Questions() {

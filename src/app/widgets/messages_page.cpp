@@ -1,5 +1,6 @@
 #include "app/widgets/messages_page.h"
 
+#include "app/guard.h"
 #include "app/settings.h"
 #include "app/widgets/code_line_edit.h"
 
@@ -55,6 +56,8 @@ MessagesPage::MessagesPage(SessionSettings& session, Settings& settings, QWidget
     joinOnInvite_ = BoundBox(QStringLiteral("Join a Channel when Invited"), m.joinOnInvite, this);
     ignoreAll_ = BoundBox(QStringLiteral("Ignore All Requests for Private Chat"),
                           settings.ignoreAllPrivateChat, this);
+    connect(switches_.constLast(), &QCheckBox::toggled, this,
+            [this](bool on) { Guarded([&] { emit AwaySwitched(on); }); });
     layout->addWidget(joinOnInvite_, line++, 0);
     layout->addWidget(ignoreAll_, line++, 0);
     layout->setRowStretch(line, 1);

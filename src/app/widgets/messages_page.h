@@ -27,6 +27,10 @@ public:
     QCheckBox* JoinOnInvite() const { return joinOnInvite_; }
     QCheckBox* IgnoreAllPrivateChat() const { return ignoreAll_; }
 
+signals:
+    // The user switched the away box (the setting already holds the new state).
+    void AwaySwitched(bool on);
+
 private:
     QList<CodeLineEdit*> fields_;
     QList<QCheckBox*> switches_;

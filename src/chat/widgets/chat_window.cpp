@@ -7,7 +7,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -29,16 +28,6 @@ QWidget* Panel(QWidget* parent) {
 }
 
 } // namespace
-
-void ApplyEntryTheme(QLineEdit& entry, const ChatTheme& theme) {
-    QFont font(theme.entryFont);
-    font.setPointSize(std::max(1, theme.entryFontSize));
-    entry.setFont(font);
-    QPalette palette = entry.palette();
-    palette.setColor(QPalette::Base, ToQColor(theme.entryBackColour));
-    palette.setColor(QPalette::Text, ToQColor(theme.entryTextColour));
-    entry.setPalette(palette);
-}
 
 Tchatcontrol::Tchatcontrol(int tag, QWidget* parent)
     : QPushButton(QStringLiteral("Control"), parent), tag_(tag) {
@@ -83,10 +72,9 @@ ChatWindow::ChatWindow(Tpickeritem& record, std::function<QByteArray()> ownNick,
     auto* bottomLayout = new QHBoxLayout(bottom);
     bottomLayout->setContentsMargins(0, 0, 0, 0);
     bottomLayout->setSpacing(0);
-    entry_ = new QLineEdit(bottom);
-    entry_->setObjectName(QStringLiteral("entry"));
-    entry_->setFrame(false);
-    ApplyEntryTheme(*entry_, ChatTheme::NewTheme1());
+    entry_ = new Ttextentry(record.kind, bottom);
+    entry_->setFixedHeight(kEntryHeight);
+    entry_->ApplyTheme(ChatTheme::NewTheme1());
     bottomLayout->addWidget(entry_, 1);
     centreLayout->addWidget(bottom);
 
@@ -123,15 +111,10 @@ ChatWindow::ChatWindow(Tpickeritem& record, std::function<QByteArray()> ownNick,
         outer->addWidget(centre);
     }
 
-    connect(entry_, &QLineEdit::returnPressed, this, [this] {
-        Guarded([this] {
-            const QString text = entry_->text();
-            if (text.isEmpty())
-                return;
-            entry_->clear();
-            emit EntryReturn(text);
-        });
-    });
+    connect(
+        entry_, &Ttextentry::Return, this,
+        [this](const QString& text) { Guarded([&] { emit EntryReturn(text); }); },
+        Qt::QueuedConnection);
     connect(control_, &QPushButton::clicked, this,
             [this] { Guarded([this] { emit ControlClicked(); }); });
     hide();

@@ -3,6 +3,7 @@
 #include "chat/chat_links.h"
 #include "chat/chat_theme.h"
 #include "chat/chat_views.h"
+#include "chat/widgets/ttextentry.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -10,7 +11,6 @@
 #include <functional>
 
 class QLabel;
-class QLineEdit;
 class QSplitter;
 
 namespace norvu {
@@ -18,9 +18,6 @@ namespace norvu {
 class Tchattext;
 class Tnicklistbox;
 struct Tpickeritem;
-
-// The entry's colours and font from a theme.
-void ApplyEntryTheme(QLineEdit& entry, const ChatTheme& theme);
 
 // The "Control" button of a chat window; its tag tells the chat's kind (1 channel,
 // 2 private, 3 DCC). Clicking it opens the chat menu.
@@ -44,7 +41,7 @@ public:
     ChatWindow(Tpickeritem& record, std::function<QByteArray()> ownNick, QWidget* parent = nullptr);
 
     Tchattext& TextView() const { return *text_; }
-    QLineEdit& Entry() const { return *entry_; }
+    Ttextentry& Entry() const { return *entry_; }
     Tchatcontrol& ControlButton() const { return *control_; }
     // Channels only; null otherwise.
     Tnicklistbox* NickListBox() const { return nicks_; }
@@ -52,13 +49,14 @@ public:
     QSplitter* Splitter() const { return splitter_; }
 
 signals:
-    // Enter in the entry, with the text typed.
+    // Enter in the entry, with the text typed. Delivered from the event loop, not from
+    // inside the entry's key handling, so that what it sets off may close this window.
     void EntryReturn(const QString& text);
     void ControlClicked();
 
 private:
     Tchattext* text_ = nullptr;
-    QLineEdit* entry_ = nullptr;
+    Ttextentry* entry_ = nullptr;
     Tchatcontrol* control_ = nullptr;
     Tnicklistbox* nicks_ = nullptr;
     QLabel* topStrip_ = nullptr;

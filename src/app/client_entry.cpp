@@ -1,0 +1,18 @@
+// The chat entries' side of the composition root: what Enter sends and the away switch.
+#include "app/client.h"
+
+#include "chat/chat_registry.h"
+#include "irc/entry_sender.h"
+#include "irc/session.h"
+
+namespace norvu {
+
+void Client::WireEntry() {
+    entry_ = std::make_unique<EntrySender>(*session_, *chats_, status_, events_);
+    EntrySender::Hooks hooks;
+    hooks.soundRequestsPrivate = [this] { return settings_.Values().sound.rPrivate; };
+    // executeSlashCommand: the slash commands; writeDccChat: the DCC chat list.
+    entry_->SetHooks(std::move(hooks));
+}
+
+} // namespace norvu

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+namespace norvu {
+
+class ChatRegistry;
+class IrcSession;
+class ProgramEvents;
+class StatusHistory;
+struct Tpickeritem;
+
+// What Enter in a chat's entry does with the text taken from it: a slash command, a sound
+// request ("!nick file") or chat text for the channel, the private partner or the DCC
+// partner, each shown in the chat. Also the away switch of the settings.
+class EntrySender {
+public:
+    // Unset hooks do nothing (a slash command or DCC text then goes nowhere).
+    struct Hooks {
+        // record, kind (0 channel, 1 private, 2 DCC), target (channel name or partner's
+        // nick), the text with the codes converted.
+        std::function<void(Tpickeritem& record, int kind, const QByteArray& target,
+                           const QString& text)>
+            executeSlashCommand;
+        // Writes bytes (already ending in CR LF) to every connected socket of a DCC chat.
+        std::function<void(Tpickeritem& record, const QByteArray& bytes)> writeDccChat;
+        // "Your Requests go to:" "Private": sound requests go to the nick, not the channel.
+        std::function<bool()> soundRequestsPrivate;
+    };
+
+    EntrySender(IrcSession& session, ChatRegistry& chats, StatusHistory& status,
+                ProgramEvents& events);
+
+    void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+    Hooks& GetHooks() { return hooks_; }
+
+    // Enter with the text as typed (untrimmed; the entry has already taken it).
+    void Enter(Tpickeritem& record, const QString& typed);
+    // The away switch: "AWAY :" with the away message, or back; only while connected.
+    void SetAway(bool on);
+
+private:
+    void SendChatText(Tpickeritem& record, const QString& text);
+    void SendSoundRequest(Tpickeritem& record, const QString& text);
+    void WriteDcc(Tpickeritem& record, const QByteArray& line);
+    QByteArray OwnNick() const;
+
+    IrcSession& session_;
+    ChatRegistry& chats_;
+    StatusHistory& status_;
+    ProgramEvents& events_;
+    Hooks hooks_;
+};
+
+} // namespace norvu

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace norvu {
+
+struct SessionSettings;
+
+// Longest host a server shows in the prefix of a relayed line; we cannot know ours, so
+// the budget leaves room for the longest one.
+inline constexpr int kMaxRelayHostLength = 63;
+
+// Bytes of text that fit after lineHead (for example "PRIVMSG #chan :") and before lineTail
+// (for example the closing 0x01 of a CTCP) so that the line other users receive, with the
+// ":nick!user@host " the server puts in front, stays within 510 bytes. userName is ours as
+// sent in USER; one byte more is kept for a "~" the server may add. At least 1.
+int TextBudget(const QByteArray& nick, const QByteArray& userName, const QByteArray& lineHead,
+               const QByteArray& lineTail = {});
+// The same for the session's current nickname and username.
+int TextBudget(const SessionSettings& settings, const QByteArray& lineHead,
+               const QByteArray& lineTail = {});
+
+// The text as UTF-8 in pieces of at most budget bytes, cut between characters (never
+// inside a UTF-8 sequence or a surrogate pair), that join back to the whole text. A single
+// character longer than the budget is a piece of its own. No pieces for an empty text.
+QList<QByteArray> SplitToBudget(const QString& text, int budget);
+
+// A pasted block as its lines: cut at CR LF, LF, CR, U+2028 and U+2029; empty lines dropped.
+QStringList SplitPastedLines(const QString& text);
+
+} // namespace norvu
