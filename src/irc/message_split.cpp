@@ -29,17 +29,27 @@ int TextBudget(const SessionSettings& settings, const QByteArray& lineHead,
 QList<QByteArray> SplitToBudget(const QString& text, int budget) {
     const QByteArray utf8 = text.toUtf8();
     const qsizetype size = utf8.size();
+    const qsizetype limit = std::max(1, budget);
     const auto continuation = [&utf8](qsizetype i) { return (quint8(utf8[i]) & 0xC0) == 0x80; };
     QList<QByteArray> pieces;
     qsizetype start = 0;
     while (start < size) {
-        qsizetype end = std::min<qsizetype>(start + std::max(1, budget), size);
+        qsizetype end = std::min(start + limit, size);
         while (end < size && end > start && continuation(end))
             --end;
         if (end == start) { // one character longer than the budget
             end = start + 1;
             while (end < size && continuation(end))
                 ++end;
+        } else if (end < size) {
+            // Servers drop the blanks at the end of a line, so a piece ends before a run of
+            // blanks, at a word when one ends in the second half of the piece.
+            for (qsizetype cut = end; cut > start + limit / 2; --cut) {
+                if (utf8[cut] == ' ' && utf8[cut - 1] != ' ') {
+                    end = cut;
+                    break;
+                }
+            }
         }
         pieces.append(utf8.mid(start, end - start));
         start = end;

@@ -23,8 +23,10 @@ int TextBudget(const QByteArray& nick, const QByteArray& userName, const QByteAr
 int TextBudget(const SessionSettings& settings, const QByteArray& lineHead,
                const QByteArray& lineTail = {});
 
-// The text as UTF-8 in pieces of at most budget bytes, cut between characters (never
-// inside a UTF-8 sequence or a surrogate pair), that join back to the whole text. A single
+// The text as UTF-8 in pieces of at most budget bytes that join back to the whole text,
+// cut between characters (never inside a UTF-8 sequence or a surrogate pair). A cut goes
+// before a run of blanks, at the end of a word where one ends in the second half of the
+// piece: servers strip the blanks at the end of a line, and words stay whole. A single
 // character longer than the budget is a piece of its own. No pieces for an empty text.
 QList<QByteArray> SplitToBudget(const QString& text, int budget);
 

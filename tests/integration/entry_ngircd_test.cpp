@@ -3,6 +3,7 @@
 #include "app/client.h"
 #include "chat/chat_registry.h"
 #include "irc/entry_sender.h"
+#include "irc/raw_data.h"
 #include "irc/session.h"
 #include "support/irc_peer.h"
 #include "support/ngircd_server.h"
@@ -36,6 +37,10 @@ TEST(EntryNgircd, LongLinesArriveWholeAndAwayKeepsEveryWord) {
     Client client(folder.Path() + "/");
     client.Startup();
     client.Session().Settings().identPort = 0;
+    client.Raw().SetShowRawData(true);
+    QStringList raw;
+    QObject::connect(&client.Raw(), &RawData::LineShown,
+                     [&](const QString& text, bool) { raw.append(text); });
     bool loggedIn = false;
     QObject::connect(&client.Session(), &IrcSession::LoginComplete, [&] { loggedIn = true; });
     client.Session().ConnectRecent("127.0.0.1", server.Port(), "test");
@@ -64,6 +69,8 @@ TEST(EntryNgircd, LongLinesArriveWholeAndAwayKeepsEveryWord) {
 
     client.Session().Settings().away = QStringLiteral("gone for a long lunch");
     client.Entry().SetAway(true);
+    // The server's answer to our AWAY (behind the paced lines) before the peer asks.
+    ASSERT_TRUE(WaitUntil([&] { return !raw.filter(" 306 ").isEmpty(); }, 10000));
     peer.Send("WHOIS norvutest");
     ASSERT_TRUE(peer.WaitFor(" 301 "));
     EXPECT_TRUE(peer.Received().contains("norvutest :gone for a long lunch"))

@@ -45,6 +45,8 @@ TEST(SplitToBudget, CutsBetweenCharactersAndJoinsBackToTheText) {
         {"mixed", QString::fromUtf8("é€😀x").repeated(200), 7},
         {"character over budget", QString::fromUtf8("😀😀"), 2},
         {"short", QStringLiteral("hi"), 400},
+        {"words", QStringLiteral("Grüße aus Köln ").repeated(80), 100},
+        {"blank runs", QString("ab     ").repeated(100), 20},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -60,11 +62,17 @@ TEST(SplitToBudget, CutsBetweenCharactersAndJoinsBackToTheText) {
             joined += piece;
         }
         EXPECT_EQ(joined, c.text.toUtf8());
-        // Each cut is as late as the budget allows.
-        for (qsizetype i = 0; i + 1 < pieces.size(); ++i)
-            EXPECT_GT(pieces[i].size(), c.budget - 4);
+        // No piece but the last ends in a blank (the server would drop it), and none is
+        // cut much shorter than the budget.
+        for (qsizetype i = 0; i + 1 < pieces.size(); ++i) {
+            EXPECT_FALSE(pieces[i].endsWith(' ')) << pieces[i].toStdString();
+            EXPECT_GE(pieces[i].size(), c.budget / 2);
+        }
     }
     EXPECT_TRUE(SplitToBudget(QString(), 10).isEmpty());
+    // A word that ends in the second half of a piece ends the piece.
+    EXPECT_EQ(SplitToBudget("aaaa bbbb  cccc dddddddddd", 10),
+              QList<QByteArray>({"aaaa bbbb", "  cccc", " ddddddddd", "d"}));
 }
 
 TEST(SplitPastedLines, CutsAtEveryLineBreakAndDropsEmptyLines) {
