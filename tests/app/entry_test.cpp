@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "app/widgets/main_window.h"
 #include "app/widgets/messages_page.h"
+#include "chat/chat_picker.h"
 #include "chat/chat_registry.h"
 #include "chat/widgets/chat_area.h"
 #include "chat/widgets/chat_window.h"
@@ -246,6 +247,25 @@ TEST_F(EntryTest, SlashCommandsGoToTheCommandsWithTheCodesConverted) {
     EXPECT_EQ(calls, QStringList({QString("carol|1|carol|/me waves") + QChar(0x1F)}));
     EXPECT_EQ(sending_, QStringList({"/nothing", QString("/me waves") + QChar(0x1F)}));
     EXPECT_TRUE(Sent().isEmpty());
+}
+
+TEST_F(EntryTest, ACommandMayCloseTheChatItWasTypedIn) {
+    Connect();
+    Tpickeritem* room = Channel("#room");
+    client_->Picker().Select(room);
+    client_->Entry().GetHooks().executeSlashCommand =
+        [this](Tpickeritem& record, int, const QByteArray& target, const QString&) {
+            ASSERT_TRUE(record.IsChannel());
+            client_->Chats().CloseChannelChat(target);
+        };
+    std::vector<Tpickeritem*> chats;
+    client_->Events().Attach([&chats](const ProgramEvent& e) { chats.push_back(e.chat); });
+    Ttextentry& entry = EntryOf(room);
+    entry.setFocus();
+    QTest::keyClicks(&entry, "/leave");
+    PressEnter(entry); // the window and its entry go while the text is handed over
+    EXPECT_EQ(client_->Chats().FindChannelChat("#room"), nullptr);
+    EXPECT_EQ(chats, std::vector<Tpickeritem*>({nullptr})) << "the event names no dead chat";
 }
 
 TEST_F(EntryTest, AwaySwitchSendsAwayOnlyWhileConnected) {
