@@ -31,6 +31,19 @@ int PositionOf(Inquiries& inquiries, const Tinquiryitem* inquiry) {
     return -1;
 }
 
+// The parameters before the trailing text: "bob ~b host * :Real Name" gives bob, ~b, host
+// and *. A reply whose fields all sit in its trailing text ("bob :Real Name") has only those
+// and so cannot pass for a whole one.
+QList<QByteArray> MiddleWords(const ServerLine& line) {
+    const qsizetype textStart = line.raw.size() - line.text.size();
+    if (textStart > 0 && line.raw.at(textStart - 1) == ':')
+        return {}; // the text began with ":": all of it is trailing
+    const qsizetype colon = line.text.indexOf(" :");
+    QList<QByteArray> words = (colon < 0 ? line.text : line.text.left(colon)).split(' ');
+    words.removeAll(QByteArray());
+    return words;
+}
+
 bool IsNumber(const QByteArray& word) {
     bool ok = false;
     word.toLongLong(&ok);
@@ -43,24 +56,29 @@ InquiryReplies::InquiryReplies(Inquiries& inquiries, ProgramEvents& events)
     : inquiries_(inquiries), events_(events) {}
 
 void InquiryReplies::Install(ReplyTable& table) {
-    using Member = void (InquiryReplies::*)(const ServerLine&);
+    using Member = void (InquiryReplies::*)(const ServerLine&, const QList<QByteArray>&);
     struct Row {
         const char* number;
-        int minFields; // prefix, command, target, then the words each row reads
+        int params; // the parameters before the trailing text that the handler reads
         Member handler;
     };
     static constexpr Row kRows[] = {
-        {"302", 3, &InquiryReplies::OnUserHost},      {"311", 6, &InquiryReplies::OnWhoisUser},
-        {"312", 5, &InquiryReplies::OnWhoisServer},   {"313", 4, &InquiryReplies::OnWhoisOperator},
-        {"317", 6, &InquiryReplies::OnWhoisIdle},     {"318", 4, &InquiryReplies::OnWhoisEnd},
-        {"319", 4, &InquiryReplies::OnWhoisChannels}, {"367", 5, &InquiryReplies::OnBan},
-        {"368", 4, &InquiryReplies::OnBanListEnd},
+        {"311", 3, &InquiryReplies::OnWhoisUser},     {"312", 2, &InquiryReplies::OnWhoisServer},
+        {"313", 1, &InquiryReplies::OnWhoisOperator}, {"317", 3, &InquiryReplies::OnWhoisIdle},
+        {"318", 1, &InquiryReplies::OnWhoisEnd},      {"319", 1, &InquiryReplies::OnWhoisChannels},
+        {"367", 2, &InquiryReplies::OnBan},           {"368", 1, &InquiryReplies::OnBanListEnd},
     };
     for (const Row& row : kRows) {
         const Member handler = row.handler;
-        table.Add(row.number, row.minFields,
-                  [this, handler](const ServerLine& line) { (this->*handler)(line); });
+        const int params = row.params;
+        table.Add(row.number, 3 + params, [this, handler, params](const ServerLine& line) {
+            const QList<QByteArray> words = MiddleWords(line);
+            if (words.size() >= params)
+                (this->*handler)(line, words);
+        });
     }
+    // The USERHOST entries are all in the trailing text; an empty answer is an answer.
+    table.Add("302", 3, [this](const ServerLine& line) { OnUserHost(line); });
 }
 
 // "nick*=+user@host other=-id@host2": the "*" marks an operator, "+" or "-" the away state.
@@ -84,57 +102,53 @@ void InquiryReplies::OnUserHost(const ServerLine& line) {
     }
 }
 
-Tinquiryitem* InquiryReplies::Whois(const ServerLine& line) {
-    const QList<QByteArray> words = line.Words();
-    return words.isEmpty() ? nullptr : inquiries_.Find(kWhois, words.constFirst());
+Tinquiryitem* InquiryReplies::Whois(const QList<QByteArray>& params) {
+    return inquiries_.Find(kWhois, params.constFirst());
 }
 
 // "nick user host * :Full Name"
-void InquiryReplies::OnWhoisUser(const ServerLine& line) {
-    Tinquiryitem* inquiry = Whois(line);
+void InquiryReplies::OnWhoisUser(const ServerLine& line, const QList<QByteArray>& params) {
+    Tinquiryitem* inquiry = Whois(params);
     if (!inquiry)
         return;
-    const QList<QByteArray> words = line.Words();
-    inquiry->userHost = words.at(1) + '@' + words.at(2);
+    inquiry->userHost = params.at(1) + '@' + params.at(2);
     inquiry->fullName = Trailing(line.text, 4);
 }
 
 // "nick irc.example.org :Server description": the server and its description as sent.
-void InquiryReplies::OnWhoisServer(const ServerLine& line) {
-    Tinquiryitem* inquiry = Whois(line);
+void InquiryReplies::OnWhoisServer(const ServerLine& line, const QList<QByteArray>& params) {
+    Tinquiryitem* inquiry = Whois(params);
     if (!inquiry)
         return;
     const QByteArray text = line.text.trimmed();
     inquiry->server = text.mid(text.indexOf(' ') + 1).trimmed();
 }
 
-void InquiryReplies::OnWhoisOperator(const ServerLine& line) {
-    if (Tinquiryitem* inquiry = Whois(line))
+void InquiryReplies::OnWhoisOperator(const ServerLine&, const QList<QByteArray>& params) {
+    if (Tinquiryitem* inquiry = Whois(params))
         inquiry->oper = "yes";
 }
 
 // "nick 42 1700000000 :seconds idle, signon time"
-void InquiryReplies::OnWhoisIdle(const ServerLine& line) {
-    Tinquiryitem* inquiry = Whois(line);
-    const QList<QByteArray> words = line.Words();
-    if (!inquiry || !IsNumber(words.at(1)) || !IsNumber(words.at(2)))
+void InquiryReplies::OnWhoisIdle(const ServerLine&, const QList<QByteArray>& params) {
+    Tinquiryitem* inquiry = Whois(params);
+    if (!inquiry || !IsNumber(params.at(1)) || !IsNumber(params.at(2)))
         return;
-    inquiry->idle = words.at(1) + " secs.";
-    inquiry->signOn = words.at(2);
+    inquiry->idle = params.at(1) + " secs.";
+    inquiry->signOn = params.at(2);
 }
 
 // "nick :@#a +#b": a long list comes in several replies.
-void InquiryReplies::OnWhoisChannels(const ServerLine& line) {
-    if (Tinquiryitem* inquiry = Whois(line))
+void InquiryReplies::OnWhoisChannels(const ServerLine& line, const QList<QByteArray>& params) {
+    if (Tinquiryitem* inquiry = Whois(params))
         inquiry->channels = (inquiry->channels + ' ' + Trailing(line.text, 1)).trimmed();
 }
 
-void InquiryReplies::OnWhoisEnd(const ServerLine& line) {
-    const QList<QByteArray> words = line.Words();
-    const int position = inquiries_.FindInquiry(kWhois, words.constFirst());
-    if (position < 0)
+void InquiryReplies::OnWhoisEnd(const ServerLine&, const QList<QByteArray>& params) {
+    const Tinquiryitem* found = Whois(params);
+    if (!found)
         return;
-    const Tinquiryitem& inquiry = inquiries_.At(position);
+    const Tinquiryitem& inquiry = *found;
     ProgramEvent event;
     event.chat = inquiry.chat;
     event.event = QStringLiteral("Response to my WHOIS");
@@ -149,14 +163,13 @@ void InquiryReplies::OnWhoisEnd(const ServerLine& line) {
 }
 
 // "#chan mask setter time"
-void InquiryReplies::OnBan(const ServerLine& line) {
-    const QList<QByteArray> words = line.Words();
-    if (Tinquiryitem* inquiry = inquiries_.Find(kBanList, words.at(0)))
-        inquiry->banMasks += words.at(1) + kMaskEnd;
+void InquiryReplies::OnBan(const ServerLine&, const QList<QByteArray>& params) {
+    if (Tinquiryitem* inquiry = inquiries_.Find(kBanList, params.at(0)))
+        inquiry->banMasks += params.at(1) + kMaskEnd;
 }
 
-void InquiryReplies::OnBanListEnd(const ServerLine& line) {
-    const QByteArray channel = line.Words().constFirst();
+void InquiryReplies::OnBanListEnd(const ServerLine&, const QList<QByteArray>& params) {
+    const QByteArray channel = params.constFirst();
     const int position = inquiries_.FindInquiry(kBanList, channel);
     if (position < 0)
         return;

@@ -18,22 +18,25 @@ public:
     void Install(ReplyTable& table);
 
     void OnUserHost(const ServerLine& line);
-    void OnWhoisUser(const ServerLine& line);
-    void OnWhoisServer(const ServerLine& line);
-    void OnWhoisOperator(const ServerLine& line);
-    void OnWhoisIdle(const ServerLine& line);
-    void OnWhoisEnd(const ServerLine& line);
-    void OnWhoisChannels(const ServerLine& line);
-    void OnBan(const ServerLine& line);
-    void OnBanListEnd(const ServerLine& line);
+    // The rest take the reply's parameters before its trailing text; Install checks that
+    // there are as many as each reads.
+    using Params = QList<QByteArray>;
+    void OnWhoisUser(const ServerLine& line, const Params& params);
+    void OnWhoisServer(const ServerLine& line, const Params& params);
+    void OnWhoisOperator(const ServerLine& line, const Params& params);
+    void OnWhoisIdle(const ServerLine& line, const Params& params);
+    void OnWhoisEnd(const ServerLine& line, const Params& params);
+    void OnWhoisChannels(const ServerLine& line, const Params& params);
+    void OnBan(const ServerLine& line, const Params& params);
+    void OnBanListEnd(const ServerLine& line, const Params& params);
     // 353 for a channel without a chat: the names (with a leading blank) grow the channel's
     // "names" inquiry; 366 shows it.
     void AddNames(const QByteArray& channel, const QByteArray& names);
     void NamesEnded(const QByteArray& channel);
 
 private:
-    // The "whois" inquiry of the reply's first word, or null.
-    Tinquiryitem* Whois(const ServerLine& line);
+    // The "whois" inquiry of the reply's first parameter, or null.
+    Tinquiryitem* Whois(const Params& params);
 
     Inquiries& inquiries_;
     ProgramEvents& events_;

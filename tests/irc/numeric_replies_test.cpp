@@ -345,7 +345,9 @@ TEST_F(NumericRepliesTest, MalformedRepliesAreIgnored) {
     Inquiry().AskUserHost("bob", "display", chat);
     link->TakeLines();
     Receive({
-        ":irc.test 311 Me bob ~b", // no host
+        ":irc.test 311 Me bob ~b",              // no host
+        ":irc.test 311 Me bob :Real Name Here", // words, but all of them the trailing text
+        ":irc.test 367 Me :#chan mask!*@*",
         ":irc.test 317 Me bob soon 1700000000 :idle",
         ":irc.test 317 Me bob 5",
         ":irc.test 312 Me",
