@@ -1,0 +1,200 @@
+// Random CTCP requests and replies and random numeric replies through a whole logged-in
+// client, with inquiries of every kind and purpose waiting for their answers: whatever
+// users and the server send must never crash or hang the client. No sockets, no real host
+// lookups: the link only records and the lookup answers come from the input.
+// Fontconfig keeps memory that LeakSanitizer reports: run with
+// LSAN_OPTIONS=suppressions=scripts/lsan.supp. The status history grows with every input,
+// so libFuzzer looks for leaks after each one; -detect_leaks=0 runs thirty times faster.
+#include "app/client.h"
+#include "chat/chat_registry.h"
+#include "irc/inquiries.h"
+#include "irc/server_link.h"
+#include "irc/session.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+
+namespace {
+
+using namespace norvu;
+
+class NullLink : public ServerLink {
+public:
+    void LookupHost(const QString&) override {}
+    void Open(const QString&, quint16) override {}
+    void Close() override {}
+    QByteArray Read() override { return {}; }
+    void Write(const QByteArray& bytes) override { written += bytes.size(); }
+    QString LocalAddress() const override { return QStringLiteral("127.0.0.1"); }
+    qsizetype written = 0;
+};
+
+// Senders of user lines, the asked nicks among them in other letter cases, and the server.
+const char* const kSenders[] = {"Joe!u@h.example", "JOE!u@h", "ann!a@10.0.0.1",
+                                "Zed!z@z",         "x!y@z",   "me!me@here",
+                                "irc.test",        "Joe",     ""};
+const char* const kTargets[] = {"me", "#c", "ME", "#C", "someone", "#nowhere"};
+// The answers to inquiries first, so that they come up often; then others in their range.
+const char* const kNumerics[] = {"302", "311", "312", "313", "317", "318", "319", "353", "366",
+                                 "367", "368", "303", "301", "324", "332", "401", "433", "005",
+                                 "251", "254", "321", "322", "323", "375", "372", "376", "421"};
+
+struct World {
+    World() {
+        auto owned = std::make_unique<NullLink>();
+        link = owned.get();
+        client = std::make_unique<Client>(folder.path() + "/", std::move(owned));
+        SessionSettings settings;
+        settings.nicks = {"me", "me2"};
+        settings.currentNick = "me";
+        settings.identEnabled = false;
+        settings.xaway = true;
+        settings.away = QStringLiteral("away");
+        client->Session().SetSettings(settings);
+        client->Session().SetFramingSlice(1000);
+        client->Session().SetClock([this] { return nowMs; });
+        Inquiries& inquiries = client->Inquiry();
+        inquiries.SetClock([this] { return nowMs / 1000; });
+        // Lookups are answered by the input; the ban window removes every second mask.
+        inquiries.GetHooks().lookupHost = [this](const QString&) { ++lookups; };
+        inquiries.GetHooks().chooseBansToRemove =
+            [](const QByteArray&, const QList<QByteArray>& masks,
+               const std::function<void(const QList<QByteArray>&)>& done) {
+                QList<QByteArray> remove;
+                for (qsizetype i = 0; i < masks.size(); i += 2)
+                    remove.append(masks.at(i));
+                done(remove);
+            };
+    }
+
+    void LogIn() {
+        IrcSession& session = client->Session();
+        session.ConnectTo(QStringLiteral("127.0.0.1"), 6667);
+        link->events.connected();
+        session.ReceiveBytes(":irc.test 001 me :Welcome\r\n:irc.test 376 me :End\r\n");
+        Settle();
+    }
+
+    void OpenChatsAndAsk() {
+        ChatRegistry& chats = client->Chats();
+        Tpickeritem* channel = chats.OpenChannelChat("#c");
+        for (const char* item : {"aOp", "bJoe", "cAnn", "cme"})
+            channel->nicks.Add(item[0], QByteArray(item + 1));
+        Tpickeritem* joe = chats.OpenPrivateChat("Joe", "u@h.example");
+        Inquiries& q = client->Inquiry();
+        const QString display = QStringLiteral("display");
+        q.AskVersion("Joe", display, joe);
+        q.AskVersion("joe", QStringLiteral("radar"), nullptr);
+        q.AskPing("Joe", display, channel);
+        q.AskTime("ann", display, channel);
+        q.AskWhois("Joe", QStringLiteral("kickban"), channel);
+        q.AskWhois("ann", QStringLiteral("ignore10"), channel);
+        q.AskWhois("Zed", display, channel);
+        q.AskWhois("x", QStringLiteral("ban"), channel);
+        q.AskWhois("Zed", QStringLiteral("radar"), nullptr);
+        q.AskDns("Joe", joe);
+        q.AskUserHost("ann", display, channel);
+        q.AskNames("#x", display, channel);
+        q.StartInquiry(QStringLiteral("banlist"), QStringLiteral("getbanlist"), "#c", {}, nullptr);
+        // Closed with its inquiries still waiting.
+        if (closeEarly)
+            chats.ClosePrivateChat("Joe");
+    }
+
+    void Settle() {
+        for (int i = 0; i < 1000 && client->Session().FramingActive(); ++i)
+            QCoreApplication::processEvents();
+    }
+
+    QTemporaryDir folder;
+    NullLink* link = nullptr;
+    std::unique_ptr<Client> client;
+    qint64 nowMs = 1000000;
+    int lookups = 0;
+    bool closeEarly = false;
+};
+
+template <class T, size_t N> const T& Pick(const T (&table)[N], unsigned char byte) {
+    return table[byte % N];
+}
+
+// One input line becomes one line from a user or the server, or one other event; its
+// first byte chooses which, the second byte who sends it and to whom.
+QByteArray MakeLine(World& w, const QByteArray& piece) {
+    if (piece.size() < 2)
+        return piece;
+    const auto kind = static_cast<unsigned char>(piece.at(0));
+    const auto who = static_cast<unsigned char>(piece.at(1));
+    const QByteArray rest = piece.mid(2);
+    const QByteArray sender = Pick(kSenders, who);
+    const QByteArray prefix = sender.isEmpty() ? QByteArray() : ":" + sender + " ";
+    const QByteArray target = Pick(kTargets, static_cast<unsigned char>(who >> 4));
+    switch (kind % 8) {
+    case 0:
+        return prefix + "NOTICE " + target + " :\x01" + rest + "\x01";
+    case 1:
+        return prefix + "PRIVMSG " + target + " :\x01" + rest + "\x01";
+    case 2:
+    case 3:
+        return ":irc.test " + QByteArray(Pick(kNumerics, who)) + " me " + rest;
+    case 4: {
+        const QByteArray numeric = QByteArray::number(who % 1000).rightJustified(3, '0');
+        return ":irc.test " + numeric + " " + target + " " + rest;
+    }
+    case 5:
+        if (w.client->Inquiry().LookupRunning())
+            w.client->Inquiry().HostLookedUp(QString::fromLatin1(rest));
+        return {};
+    case 6:
+        // Time passes: the housekeeping expires old inquiries.
+        w.nowMs += qint64(who) * 5000;
+        w.client->Session().HousekeepingTick();
+        return {};
+    default:
+        return piece.mid(1);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "fuzz_ctcp_numerics";
+    static char* argv[] = {name, nullptr};
+    // The chat text models measure with fonts: a GUI application for the whole run.
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    (void)app;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Renewed now and then: the status history only grows.
+    static std::unique_ptr<World> world;
+    static int runs = 0;
+    if (!world || ++runs % 2000 == 0)
+        world = std::make_unique<World>();
+    World& w = *world;
+    const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
+    w.closeEarly = size > 0 && (data[0] & 1) != 0;
+    w.LogIn();
+    w.OpenChatsAndAsk();
+    for (const QByteArray& piece : input.split('\n')) {
+        const QByteArray line = MakeLine(w, piece);
+        if (line.isEmpty())
+            continue;
+        // Each line goes through framing and dispatch at once, so that events made by
+        // MakeLine (a lookup answer, an expiry) fall between the lines.
+        w.client->Session().ReceiveBytes(line + "\r\n");
+        w.Settle();
+    }
+    w.nowMs += 10000;
+    w.client->Session().PumpSendQueue();
+    w.client->Session().EndSession();
+    w.Settle();
+    return 0;
+}
