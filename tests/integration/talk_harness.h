@@ -9,6 +9,7 @@
 #include "chat/chat_picker.h"
 #include "chat/chat_registry.h"
 #include "chat/widgets/chat_window.h"
+#include "chat/widgets/ttextentry.h"
 #include "irc/inquiries.h"
 #include "irc/session.h"
 #include "support/chat_lines.h"
@@ -17,7 +18,6 @@
 #include "support/temp_program_folder.h"
 #include "support/wait_until.h"
 
-#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -127,11 +127,7 @@ protected:
         QTest::keyClick(&chatWindow->Entry(), key, modifiers);
     }
 
-    QString EntryText(Tpickeritem* chat) const {
-        const QWidget& entry = WindowOf(chat)->Entry();
-        const QVariant text = entry.property("plainText");
-        return (text.isValid() ? text : entry.property("text")).toString();
-    }
+    QString EntryText(Tpickeritem* chat) const { return WindowOf(chat)->Entry().toPlainText(); }
 
     // The waits: each bounded; a failure shows what arrived instead.
     ::testing::AssertionResult WaitForChatLine(Tpickeritem* chat, const QString& line) {

@@ -29,6 +29,15 @@ TEST_F(TalkNgircdTest, TypedLinesReachThePeerAndShowInTheChat) {
     }
 }
 
+TEST_F(TalkNgircdTest, ColourKeyArrivesAsTheColourCode) {
+    Tpickeritem* room = JoinWithPeer(channel);
+    ASSERT_NE(room, nullptr);
+    TypeKey(room, Qt::Key_K, Qt::ControlModifier);
+    Type(room, "4,1hi");
+    EXPECT_TRUE(WaitForPeer("PRIVMSG " + channel + " :\x03" + "4,1hi\r\n"));
+    EXPECT_TRUE(WaitForChatLine(room, "<" + nick + "> hi"));
+}
+
 TEST_F(TalkNgircdTest, PeerCtcpRequestsAreAnsweredAndActionsShown) {
     Tpickeritem* room = JoinWithPeer(channel);
     ASSERT_NE(room, nullptr);
