@@ -146,7 +146,10 @@ void InquiryReplies::OnWhoisChannels(const ServerLine& line, const QList<QByteAr
 
 void InquiryReplies::OnWhoisEnd(const ServerLine&, const QList<QByteArray>& params) {
     const Tinquiryitem* found = Whois(params);
-    if (!found)
+    // Servers end the whois of a nick that is not on IRC too (after "No such nick"): without
+    // the user's address there is no answer to show, nor a host to ignore, and the inquiry
+    // waits until it expires.
+    if (!found || found->userHost.isEmpty())
         return;
     const Tinquiryitem& inquiry = *found;
     ProgramEvent event;

@@ -108,6 +108,15 @@ TEST(NumericRepliesNgircd, InquiriesListIsonAndErrorsWithARealServer) {
     EXPECT_TRUE(WaitUntil([&] {
         return !client.Status().Lines().filter(QRegularExpression("^nobody.here: ")).isEmpty();
     })) << client.Status().Lines().join("\n").toStdString();
+
+    // A whois of a nick not on IRC: the error is shown, the end of the whois shows nothing,
+    // and the inquiry waits. A later answer tells that the server got past both.
+    inquiries.AskWhois("ghost", "display", chat);
+    inquiries.AskUserHost("peer", "display", chat);
+    ASSERT_TRUE(WaitUntil([&] { return ChatLines(chat).count("- peer is at 127.0.0.1") == 2; }));
+    EXPECT_FALSE(client.Status().Lines().filter(QRegularExpression("^ghost: ")).isEmpty());
+    EXPECT_TRUE(ChatLines(chat).filter("ghost").isEmpty());
+    EXPECT_GE(inquiries.FindInquiry("whois", "ghost"), 0);
 }
 
 } // namespace

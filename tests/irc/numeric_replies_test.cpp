@@ -240,6 +240,15 @@ TEST_F(NumericRepliesTest, WhoisRepliesAreShownInTheChatAndRaised) {
     EXPECT_EQ(ChatText().size(), 8);
 }
 
+TEST_F(NumericRepliesTest, WhoisOfANickNotOnIrcShowsTheErrorAndStaysPending) {
+    Inquiry().AskWhois("ghost", "ignore5", nullptr);
+    Receive({":irc.test 401 Me ghost :No such nick/channel",
+             ":irc.test 318 Me ghost :End of /WHOIS list."});
+    EXPECT_EQ(Status(), QStringList{"ghost: No such nick/channel."});
+    EXPECT_TRUE(raised.isEmpty());
+    EXPECT_EQ(Inquiry().FindInquiry("whois", "ghost"), 0);
+}
+
 TEST_F(NumericRepliesTest, BanListGoesToTheBanWindowAndItsChoiceIsUnbanned) {
     QByteArray shownFor;
     QList<QByteArray> shownMasks;
@@ -370,11 +379,13 @@ TEST_F(NumericRepliesTest, MalformedRepliesAreIgnored) {
     EXPECT_TRUE(ChatText().isEmpty());
     EXPECT_EQ(client->ServerReplyHandler().ChannelCountHint(), 0);
     ASSERT_EQ(Inquiry().Count(), 3);
-    // The whois is untouched by what went before: its display shows no detail.
-    Receive({":irc.test 318 Me bob :End of /WHOIS list."});
-    EXPECT_EQ(ChatText(), (QStringList{"********  Who Is Response For bob  ********", "*** bob is ",
-                                       "*** bob's Name is .", "*** bob is connected to .",
-                                       "*******************************"}));
+    const Tinquiryitem* whois = Inquiry().Find("whois", "bob");
+    ASSERT_NE(whois, nullptr);
+    EXPECT_EQ(whois->userHost + whois->fullName + whois->server + whois->oper + whois->idle +
+                  whois->signOn + whois->channels,
+              "");
+    EXPECT_EQ(Inquiry().Find("banlist", "#chan")->banMasks, "");
+    EXPECT_EQ(Inquiry().Find("dnsuserhost", "bob")->host, "");
 }
 
 } // namespace norvu::test
