@@ -18,6 +18,7 @@
 #include "irc/raw_data.h"
 #include "irc/server_replies.h"
 #include "irc/session.h"
+#include "irc/slash_commands.h"
 #include "irc/socket_link.h"
 #include "irc/sound_requests.h"
 #include "irc/user_lines.h"

@@ -29,6 +29,7 @@ class MessageHandler;
 class NicknameList;
 class UserLineHandler;
 class RawData;
+class SlashCommands;
 class ServerList;
 class ServerReplies;
 class SessionServerConnector;
@@ -72,6 +73,8 @@ public:
     CtcpReplies& CtcpReplyHandler() { return *ctcpReplies_; }
     // CTCP SOUND and "!nick file"; playing and sending by DCC are hooks of their own.
     SoundRequests& SoundRequestHandler() { return *soundRequests_; }
+    // What the entries' "/" lines do.
+    SlashCommands& Slash() { return *slash_; }
 
     // What Enter in a chat's entry sends, and the away switch.
     EntrySender& Entry() { return *entry_; }
@@ -105,6 +108,7 @@ private:
     void WireReplies();
     void WireCtcp();
     void WireEntry();
+    void WireSlashCommands();
 
     QString programFolder_;
     // Creation order; members are destroyed in the reverse order.
@@ -120,6 +124,7 @@ private:
     std::unique_ptr<ChatPicker> picker_;
     std::unique_ptr<Inquiries> inquiries_;
     std::unique_ptr<HostLookup> dnsLookup_; // answers into inquiries_
+    std::unique_ptr<SlashCommands> slash_;
     std::unique_ptr<MessageHandler> messages_;
     std::unique_ptr<SoundRequests> soundRequests_;
     std::unique_ptr<CtcpRequests> ctcpRequests_;

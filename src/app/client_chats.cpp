@@ -35,6 +35,7 @@ void Client::WireChats() {
     };
 
     WireInquiries();
+    WireSlashCommands();
 
     messages_ = std::make_unique<MessageHandler>(*chats_, events_);
     MessageHandler::Hooks messageHooks;

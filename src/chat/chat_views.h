@@ -20,6 +20,8 @@ public:
     // One line into the text view: protocol bytes (UTF-8 when valid, else Latin-1) or text.
     virtual void AddLine(int origin, const QByteArray& bytes) = 0;
     virtual void AddLine(int origin, const QString& text) = 0;
+    // Empties the text view ("/clear").
+    virtual void Clear() = 0;
     // The 15-pixel strip above a channel's text ("#chan: topic").
     virtual void SetTopStrip(const QString& text) = 0;
     virtual QString TopStrip() const = 0;
@@ -44,6 +46,7 @@ public:
         model_.AddLineBytes(origin, bytes);
     }
     void AddLine(int origin, const QString& text) override { model_.addline(origin, text); }
+    void Clear() override { model_.clear(); }
     void SetTopStrip(const QString& text) override { topStrip_ = text; }
     QString TopStrip() const override { return topStrip_; }
     const QObject* Page() const override { return &page_; }

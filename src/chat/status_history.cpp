@@ -7,4 +7,9 @@ void StatusHistory::AddStatus(const QString& text) {
     emit LineAdded(text);
 }
 
+void StatusHistory::Clear() {
+    lines_.clear();
+    emit Cleared();
+}
+
 } // namespace norvu

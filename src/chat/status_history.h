@@ -13,11 +13,14 @@ public:
     using QObject::QObject;
 
     void AddStatus(const QString& text);
+    // "/statusclear": the history starts again, empty.
+    void Clear();
     const QStringList& Lines() const { return lines_; }
     QString Last() const { return lines_.isEmpty() ? QString() : lines_.constLast(); }
 
 signals:
     void LineAdded(const QString& text);
+    void Cleared();
 
 private:
     QStringList lines_;

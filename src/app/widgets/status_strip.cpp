@@ -25,6 +25,7 @@ StatusStrip::StatusStrip(StatusHistory& history, QWidget* parent)
     list_->setCurrentIndex(list_->count() - 1);
     connect(&history, &StatusHistory::LineAdded, this,
             [this](const QString& text) { Guarded([&] { Append(text); }); });
+    connect(&history, &StatusHistory::Cleared, this, [this] { Guarded([&] { list_->clear(); }); });
 }
 
 void StatusStrip::Append(const QString& text) {

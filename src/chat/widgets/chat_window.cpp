@@ -138,6 +138,13 @@ void WidgetChatViews::AddLine(int origin, const QString& text) {
         orphan_.addline(origin, text);
 }
 
+void WidgetChatViews::Clear() {
+    if (window_)
+        window_->TextView().clear();
+    else
+        orphan_.clear();
+}
+
 void WidgetChatViews::SetTopStrip(const QString& text) {
     topStrip_ = text;
     if (window_ && window_->TopStrip())

@@ -72,6 +72,7 @@ public:
 
     void AddLine(int origin, const QByteArray& bytes) override;
     void AddLine(int origin, const QString& text) override;
+    void Clear() override;
     void SetTopStrip(const QString& text) override;
     QString TopStrip() const override;
     const QObject* Page() const override { return window_; }
