@@ -1,11 +1,15 @@
 // The slash commands in the composition root: their lines go to the server, their
-// questions to the inquiries, and "/leave" takes the leaving message of the settings.
+// questions to the inquiries, "/leave" takes the leaving message of the settings and
+// "/sound" plays from the sound folder.
 #include "app/client.h"
 
 #include "chat/chat_registry.h"
 #include "irc/inquiries.h"
 #include "irc/session.h"
 #include "irc/slash_commands.h"
+#include "irc/sound_requests.h"
+
+#include <QDir>
 
 namespace norvu {
 
@@ -17,6 +21,15 @@ void Client::WireSlashCommands() {
     hooks.currentNick = [session] { return session->CurrentNick(); };
     hooks.leaveMessageOn = [this] { return settings_.Values().messages.xleave; };
     hooks.leaveMessage = [this] { return settings_.Values().messages.leave; };
+    // The user's own "/sound" plays through the player of the sounds other users ask for,
+    // looked up the same way in the same folder.
+    hooks.playSound = [this](const QString& file) {
+        const QString folder = settings_.Values().sound.pDefaultSoundPath;
+        const QString found = SoundRequests::FindSoundFile(folder, file);
+        auto& play = soundRequests_->GetHooks().playSound;
+        if (!found.isEmpty() && play)
+            play(QDir(folder).filePath(found));
+    };
     slash_->SetHooks(std::move(hooks));
 }
 

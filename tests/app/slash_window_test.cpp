@@ -8,6 +8,7 @@
 #include "chat/widgets/tchattext.h"
 #include "irc/session.h"
 #include "irc/slash_commands.h"
+#include "irc/sound_requests.h"
 #include "support/fake_irc_server.h"
 #include "support/temp_program_folder.h"
 #include "support/wait_until.h"
@@ -95,6 +96,22 @@ TEST_F(SlashWindowTest, LeaveTakesTheLeavingMessageOfTheSettings) {
     EXPECT_TRUE(server_.HasReceived("PRIVMSG #room :so long\x02!"));
     EXPECT_EQ(client_->Chats().FindChannelChat("#room"), nullptr);
     EXPECT_EQ(client_->Status().Last(), "Left #room.");
+}
+
+TEST_F(SlashWindowTest, SoundPlaysAFileOfTheSoundFolderOnly) {
+    ASSERT_TRUE(folder_.Write("sounds/Ding.wav", "RIFF"));
+    client_->SettingsFile().Values().sound.pDefaultSoundPath = folder_.FilePath("sounds");
+    QStringList played;
+    client_->SoundRequestHandler().GetHooks().playSound = [&](const QString& path) {
+        played.append(path);
+    };
+    Type("/sound ding.wav");
+    Type("/sound ../norvu.ini");
+    Type("/sound missing.wav");
+    EXPECT_EQ(played, QStringList({folder_.FilePath("sounds/Ding.wav")}));
+    // Each is still announced to the channel: the others may have the file.
+    ASSERT_TRUE(
+        WaitUntil([&] { return server_.HasReceived("PRIVMSG #room :\x01SOUND missing.wav\x01"); }));
 }
 
 } // namespace
