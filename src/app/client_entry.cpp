@@ -4,6 +4,7 @@
 #include "chat/chat_registry.h"
 #include "irc/entry_sender.h"
 #include "irc/session.h"
+#include "irc/slash_commands.h"
 
 namespace norvu {
 
@@ -11,7 +12,11 @@ void Client::WireEntry() {
     entry_ = std::make_unique<EntrySender>(*session_, *chats_, status_, events_);
     EntrySender::Hooks hooks;
     hooks.soundRequestsPrivate = [this] { return settings_.Values().sound.rPrivate; };
-    // executeSlashCommand: the slash commands; writeDccChat: the DCC chat list.
+    hooks.executeSlashCommand = [this](Tpickeritem& record, int kind, const QByteArray& target,
+                                       const QString& text) {
+        slash_->ExecuteSlashCommand(record, kind, target, text);
+    };
+    // writeDccChat: the DCC chat list.
     entry_->SetHooks(std::move(hooks));
 }
 

@@ -5,6 +5,7 @@
 
 #include "chat/chat_registry.h"
 #include "irc/inquiries.h"
+#include "irc/message_split.h"
 #include "irc/session.h"
 #include "irc/slash_commands.h"
 #include "irc/sound_requests.h"
@@ -29,6 +30,9 @@ void Client::WireSlashCommands() {
         auto& play = soundRequests_->GetHooks().playSound;
         if (!found.isEmpty() && play)
             play(QDir(folder).filePath(found));
+    };
+    hooks.textBudget = [session](const QByteArray& head, const QByteArray& tail) {
+        return TextBudget(session->Settings(), head, tail);
     };
     slash_->SetHooks(std::move(hooks));
 }

@@ -5,6 +5,7 @@
 #include "chat/status_history.h"
 #include "irc/entry_codes.h"
 #include "irc/inquiries.h"
+#include "irc/message_split.h"
 #include "irc/protocol_text.h"
 
 #include <cstring>
@@ -163,6 +164,16 @@ void SlashCommands::Send(const QByteArray& line) {
         hooks_.sendServerLine(line);
 }
 
+void SlashCommands::SendInPieces(const QByteArray& head, const QString& text,
+                                 const QByteArray& tail) {
+    if (!hooks_.textBudget) {
+        Send(head + text.toUtf8() + tail);
+        return;
+    }
+    for (const QByteArray& piece : SplitToBudget(text, hooks_.textBudget(head, tail)))
+        Send(head + piece + tail);
+}
+
 QString SlashCommands::OwnNick() const {
     return hooks_.currentNick ? hooks_.currentNick() : QString();
 }
@@ -293,8 +304,9 @@ void SlashCommands::Action(const Call& call) {
     if (IsBlank(message))
         return;
     registry_.WriteChatLine(&call.record, QStringLiteral("* ") + OwnNick() + u' ' + message, 2);
-    Send(QByteArrayLiteral("PRIVMSG ") + call.target + QByteArrayLiteral(" :") +
-         Wrapped(QByteArrayLiteral("ACTION ") + message.toUtf8()));
+    SendInPieces(QByteArrayLiteral("PRIVMSG ") + call.target + QByteArrayLiteral(" :") +
+                     kCtcpDelimiter + QByteArrayLiteral("ACTION "),
+                 message, QByteArray(1, kCtcpDelimiter));
 }
 
 void SlashCommands::Msg(const Call& call) {
@@ -304,8 +316,8 @@ void SlashCommands::Msg(const Call& call) {
     registry_.WriteChatLine(
         &call.record,
         QStringLiteral("-- Message to ") + split.word + QStringLiteral(": ") + split.rest, 0);
-    Send(QByteArrayLiteral("PRIVMSG ") + split.word.toUtf8() + QByteArrayLiteral(" :") +
-         split.rest.toUtf8());
+    SendInPieces(QByteArrayLiteral("PRIVMSG ") + split.word.toUtf8() + QByteArrayLiteral(" :"),
+                 split.rest, {});
 }
 
 void SlashCommands::Ctcp(const Call& call) {

@@ -27,6 +27,9 @@ public:
         std::function<QString()> leaveMessage;
         // "/sound": plays a file of the sound folder here, as the others will hear it.
         std::function<void(const QString& file)> playSound;
+        // Bytes of text that fit between lineHead and lineTail in a line other users
+        // receive; unset: a message goes in one line, however long.
+        std::function<int(const QByteArray& lineHead, const QByteArray& lineTail)> textBudget;
     };
 
     SlashCommands(ChatRegistry& registry, Inquiries& inquiries, StatusHistory& status,
@@ -75,6 +78,8 @@ private:
     void LeaveChannel(Tpickeritem& record, const QByteArray& channel);
     void CloseDcc(Tpickeritem& record);
     void Send(const QByteArray& line);
+    // head + text + tail, as many lines as it takes for every piece to arrive whole.
+    void SendInPieces(const QByteArray& head, const QString& text, const QByteArray& tail);
     QString OwnNick() const;
 
     ChatRegistry& registry_;

@@ -1,11 +1,13 @@
 // The slash commands through the composition root with the real main window offscreen and
-// the scripted fake server: what reaches the wire, the real chat view and the status strip.
+// the scripted fake server, typed into the channel's entry: what reaches the wire, the real
+// chat view and the status strip.
 #include "app/client.h"
 #include "app/widgets/main_window.h"
 #include "app/widgets/status_strip.h"
 #include "chat/chat_registry.h"
 #include "chat/widgets/chat_window.h"
 #include "chat/widgets/tchattext.h"
+#include "irc/entry_sender.h"
 #include "irc/session.h"
 #include "irc/slash_commands.h"
 #include "irc/sound_requests.h"
@@ -49,9 +51,8 @@ protected:
             window_->close();
     }
 
-    void Type(const QString& text) {
-        client_->Slash().ExecuteSlashCommand(*channel_, channel_->kind, channel_->name, text);
-    }
+    // As Enter in the channel's entry hands it over.
+    void Type(const QString& text) { client_->Entry().Enter(*channel_, text); }
     Tchattext& View() {
         return static_cast<WidgetChatViews&>(*channel_->views).Window()->TextView();
     }

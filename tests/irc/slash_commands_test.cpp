@@ -442,6 +442,34 @@ TEST(SlashCommands, DnsWhileALookupRunsDoesNothing) {
     EXPECT_TRUE(ChatLines(world.privateChat).isEmpty());
 }
 
+TEST(SlashCommands, LongMessagesGoInPiecesThatEachFitALine) {
+    SlashWorld world;
+    QByteArrayList heads;
+    world.slash.GetHooks().textBudget = [&](const QByteArray& head, const QByteArray& tail) {
+        heads.append(head + "|" + tail);
+        return 12;
+    };
+    world.Type(kPrivateKind, "/msg bob one two three four five");
+    world.Type(kChannelKind, "/me waves at everybody here");
+    EXPECT_EQ(Text(heads), Text(QByteArrayList({"PRIVMSG bob :|", "PRIVMSG #c :\x01"
+                                                                  "ACTION |\x01"})));
+    EXPECT_EQ(Text(world.sent), Text(QByteArrayList({
+                                    "PRIVMSG bob :one two",
+                                    "PRIVMSG bob : three four",
+                                    "PRIVMSG bob : five",
+                                    "PRIVMSG #c :\x01"
+                                    "ACTION waves at\x01",
+                                    "PRIVMSG #c :\x01"
+                                    "ACTION  everybody\x01",
+                                    "PRIVMSG #c :\x01"
+                                    "ACTION  here\x01",
+                                })));
+    // The chat shows the message once, whole.
+    EXPECT_EQ(Text(ChatLines(world.privateChat)),
+              Text(QStringList({"-- Message to bob: one two three four five"})));
+    EXPECT_EQ(Text(ChatLines(world.channel)), Text(QStringList({"* Me waves at everybody here"})));
+}
+
 TEST(SlashCommands, HeadersAndUnknownKindsAreIgnored) {
     SlashWorld world;
     Tpickeritem* header = world.registry.Header(QStringLiteral("Public Chat"));
