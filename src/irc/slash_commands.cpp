@@ -337,7 +337,6 @@ void SlashCommands::Omsg(const Call& call) {
     registry_.WriteChatLine(&call.record,
                             QStringLiteral("-- Message to Ops Only: ") + call.argument, 0);
     const QByteArray own = OwnNick().toUtf8();
-    const QByteArray text = call.argument.toUtf8();
     // The nicks first: a sent line must not find the list changed under the loop.
     QList<QByteArray> ops;
     const NickList& nicks = call.record.nicks;
@@ -345,7 +344,8 @@ void SlashCommands::Omsg(const Call& call) {
         if (nicks.Rank(row) == NickList::kOp && !SameIgnoringCase(nicks.Nick(row), own))
             ops.append(nicks.Nick(row));
     for (const QByteArray& op : ops)
-        Send(QByteArrayLiteral("PRIVMSG ") + op + QByteArrayLiteral(" :") + text);
+        SendInPieces(QByteArrayLiteral("PRIVMSG ") + op + QByteArrayLiteral(" :"), call.argument,
+                     {});
 }
 
 void SlashCommands::Sound(const Call& call) {

@@ -451,8 +451,11 @@ TEST(SlashCommands, LongMessagesGoInPiecesThatEachFitALine) {
     };
     world.Type(kPrivateKind, "/msg bob one two three four five");
     world.Type(kChannelKind, "/me waves at everybody here");
-    EXPECT_EQ(Text(heads), Text(QByteArrayList({"PRIVMSG bob :|", "PRIVMSG #c :\x01"
-                                                                  "ACTION |\x01"})));
+    world.Type(kChannelKind, "/omsg meet in #ops now");
+    EXPECT_EQ(Text(heads), Text(QByteArrayList({"PRIVMSG bob :|",
+                                                "PRIVMSG #c :\x01"
+                                                "ACTION |\x01",
+                                                "PRIVMSG deputy :|", "PRIVMSG Op :|"})));
     EXPECT_EQ(Text(world.sent), Text(QByteArrayList({
                                     "PRIVMSG bob :one two",
                                     "PRIVMSG bob : three four",
@@ -463,11 +466,17 @@ TEST(SlashCommands, LongMessagesGoInPiecesThatEachFitALine) {
                                     "ACTION  everybody\x01",
                                     "PRIVMSG #c :\x01"
                                     "ACTION  here\x01",
+                                    "PRIVMSG deputy :meet in #ops",
+                                    "PRIVMSG deputy : now",
+                                    "PRIVMSG Op :meet in #ops",
+                                    "PRIVMSG Op : now",
                                 })));
-    // The chat shows the message once, whole.
+    // The chat shows each message once, whole.
     EXPECT_EQ(Text(ChatLines(world.privateChat)),
               Text(QStringList({"-- Message to bob: one two three four five"})));
-    EXPECT_EQ(Text(ChatLines(world.channel)), Text(QStringList({"* Me waves at everybody here"})));
+    EXPECT_EQ(Text(ChatLines(world.channel)),
+              Text(QStringList(
+                  {"* Me waves at everybody here", "-- Message to Ops Only: meet in #ops now"})));
 }
 
 TEST(SlashCommands, HeadersAndUnknownKindsAreIgnored) {
