@@ -10,8 +10,11 @@ using RefusalsNgircdTest = TalkNgircdTest;
 TEST_F(RefusalsNgircdTest, RefusedMessagesShowTheServersErrorInTheStatus) {
     Tpickeritem* room = JoinWithPeer(channel);
     ASSERT_NE(room, nullptr);
-    // The peer owns a moderated channel that we join.
+    // The peer owns a channel we are not on, and a moderated one that we join.
+    const QByteArray closed = "#closed" + channel.mid(5);
     const QByteArray quiet = "#quiet" + channel.mid(5);
+    peer.Send("JOIN " + closed);
+    peer.Send("MODE " + closed + " +n");
     peer.Send("JOIN " + quiet);
     peer.Send("MODE " + quiet + " +m");
     ASSERT_TRUE(WaitForPeer(" MODE " + quiet + " +m"));
@@ -27,6 +30,9 @@ TEST_F(RefusalsNgircdTest, RefusedMessagesShowTheServersErrorInTheStatus) {
     };
     const Case cases[] = {
         {quietRoom, "may I speak?", quiet + ": Cannot send to channel."},
+        {room, "/msg " + closed + " anyone there?", closed + ": Cannot send to channel."},
+        {room, "/msg nobody" + channel.mid(5) + " hello",
+         "nobody" + channel.mid(5) + ": No such nick or channel name."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -34,6 +40,7 @@ TEST_F(RefusalsNgircdTest, RefusedMessagesShowTheServersErrorInTheStatus) {
         EXPECT_TRUE(WaitForStatus(c.status));
     }
     EXPECT_FALSE(peer.Received().contains("may I speak?"));
+    EXPECT_FALSE(peer.Received().contains("anyone there?"));
 }
 
 } // namespace

@@ -29,6 +29,51 @@ TEST_F(TalkNgircdTest, TypedLinesReachThePeerAndShowInTheChat) {
     }
 }
 
+// A text longer than one line goes in several lines that the server relays uncut.
+TEST_F(TalkNgircdTest, LongTextsArriveWholeInSeveralLines) {
+    Tpickeritem* room = JoinWithPeer(channel);
+    ASSERT_NE(room, nullptr);
+    QStringList words;
+    for (int i = 0; i < 150; ++i)
+        words.append(QStringLiteral("word%1").arg(i, 3, 10, QLatin1Char('0')));
+    struct Case {
+        QString command; // typed in front of the text
+        QByteArray target;
+        QByteArray frame; // around each piece
+    };
+    const Case cases[] = {
+        {"", channel, ""},
+        {"/msg " + peerNick + " ", peerNick, ""},
+        {"/me ", channel,
+         "\x01"
+         "ACTION "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command.toStdString());
+        const QString text = words.join(' ') + " last" + QString::number(&c - cases);
+        const qsizetype from = peer.Received().size();
+        Type(room, c.command + text);
+        ASSERT_TRUE(WaitForPeer(text.section(' ', -1).toUtf8()));
+        QByteArrayList pieces;
+        for (const QByteArray& line : peer.Received().mid(from).split('\n')) {
+            const QByteArray head = " PRIVMSG " + c.target + " :";
+            if (!line.contains(head))
+                continue;
+            QByteArray body = line.mid(line.indexOf(head) + head.size()).chopped(1); // CR
+            EXPECT_TRUE(body.startsWith(c.frame)) << body.toStdString();
+            body = body.mid(c.frame.size());
+            if (!c.frame.isEmpty()) {
+                EXPECT_TRUE(body.endsWith('\x01')) << body.toStdString();
+                body.chop(1);
+            }
+            pieces.append(body);
+        }
+        EXPECT_GE(pieces.size(), 3);
+        EXPECT_EQ(QString::fromUtf8(pieces.join(' ')).simplified(), text);
+    }
+    EXPECT_FALSE(peer.Received().contains("[CUT]"));
+}
+
 TEST_F(TalkNgircdTest, ColourKeyArrivesAsTheColourCode) {
     Tpickeritem* room = JoinWithPeer(channel);
     ASSERT_NE(room, nullptr);
