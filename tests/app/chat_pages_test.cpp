@@ -107,7 +107,7 @@ TEST_F(ChatPagesTest, ChannelAndPrivateWindowsHaveTheirParts) {
     EXPECT_EQ(privateChat->NickListBox(), nullptr);
     EXPECT_EQ(privateChat->TopStrip(), nullptr);
     EXPECT_EQ(privateChat->ControlButton().Tag(), 2);
-    EXPECT_EQ(privateChat->Entry().parentWidget()->maximumHeight(), 20);
+    EXPECT_EQ(privateChat->Entry().maximumHeight(), 20);
 }
 
 TEST_F(ChatPagesTest, LinksJoinChannelsAndOpenPrivateChats) {

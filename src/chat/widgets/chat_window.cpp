@@ -15,6 +15,9 @@ namespace norvu {
 namespace {
 
 constexpr int kEntryHeight = 20;
+// A line of the panel colour between the text view and the entry, which share the theme's
+// back colour: without it the user cannot see where to type.
+constexpr int kEntrySeparator = 1;
 constexpr int kNickColumnWidth = 80;
 constexpr int kButtonStripHeight = 22;
 constexpr int kTopStripHeight = 15;
@@ -68,9 +71,9 @@ ChatWindow::ChatWindow(Tpickeritem& record, std::function<QByteArray()> ownNick,
     centreLayout->addWidget(text_, 1);
 
     QWidget* bottom = Panel(centre);
-    bottom->setFixedHeight(kEntryHeight);
+    bottom->setFixedHeight(kEntryHeight + kEntrySeparator);
     auto* bottomLayout = new QHBoxLayout(bottom);
-    bottomLayout->setContentsMargins(0, 0, 0, 0);
+    bottomLayout->setContentsMargins(0, kEntrySeparator, 0, 0);
     bottomLayout->setSpacing(0);
     entry_ = new Ttextentry(record.kind, bottom);
     entry_->setFixedHeight(kEntryHeight);
