@@ -17,8 +17,6 @@ namespace {
 
 constexpr char kMaskEnd = '\x01';
 
-using PurposeHandler = std::function<void(Inquiries&, Tinquiryitem&)>;
-
 // "ignore5" ... "ignorep": minutes of the ignore, and the end of the status line.
 struct IgnorePurpose {
     const char* purpose;
