@@ -39,8 +39,9 @@ void Client::WireChats() {
 
     messages_ = std::make_unique<MessageHandler>(*chats_, events_);
     MessageHandler::Hooks messageHooks;
+    // Only the away text goes out from here: an automatic answer.
     messageHooks.sendServerLine = [session](const QByteArray& line) {
-        session->SendServerLine(line);
+        session->SendAutomaticLine(line);
     };
     messageHooks.awayOn = [session] { return session->Settings().xaway; };
     messageHooks.awayText = [session] { return session->Settings().away; };

@@ -26,7 +26,7 @@ void Client::WireCtcp() {
     ctcpRequests_ = std::make_unique<CtcpRequests>(*chats_, events_, *soundRequests_);
     CtcpRequests::Hooks requestHooks;
     requestHooks.sendServerLine = [session](const QByteArray& line) {
-        session->SendServerLine(line);
+        session->SendAutomaticLine(line);
     };
     requestHooks.versionReply = [this] {
         const MessageSettings& m = settings_.Values().messages;

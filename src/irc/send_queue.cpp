@@ -24,6 +24,14 @@ void SendQueue::Push(const QByteArray& line, bool urgent, qint64 nowMs) {
     (urgent ? urgent_ : normal_).push_back(line);
 }
 
+bool SendQueue::PushAutomatic(const QByteArray& line, qint64 nowMs) {
+    Refill(nowMs);
+    if (automatic_.size() >= size_t(kAutomaticLimit))
+        return false;
+    automatic_.push_back(line);
+    return true;
+}
+
 QList<QByteArray> SendQueue::TakeReady(qint64 nowMs) {
     Refill(nowMs);
     QList<QByteArray> out;
@@ -38,15 +46,20 @@ QList<QByteArray> SendQueue::TakeReady(qint64 nowMs) {
         normal_.pop_front();
         --credit_;
     }
+    while (AutomaticMayGo()) {
+        out.append(std::move(automatic_.front()));
+        automatic_.pop_front();
+        --credit_;
+    }
     return out;
 }
 
 qint64 SendQueue::MsUntilNext(qint64 nowMs) const {
     if (!urgent_.empty())
         return 0;
-    if (normal_.empty())
+    if (normal_.empty() && automatic_.empty())
         return -1;
-    if (credit_ > 0)
+    if ((!normal_.empty() && credit_ > 0) || AutomaticMayGo())
         return 0;
     return qMax<qint64>(0, lastRefillMs_ + intervalMs_ - nowMs);
 }
@@ -54,6 +67,7 @@ qint64 SendQueue::MsUntilNext(qint64 nowMs) const {
 void SendQueue::Clear() {
     urgent_.clear();
     normal_.clear();
+    automatic_.clear();
     started_ = false; // the next connection starts with a full burst
 }
 

@@ -299,6 +299,13 @@ void IrcSession::SendServerLine(const QByteArray& line) {
     PumpSendQueue();
 }
 
+void IrcSession::SendAutomaticLine(const QByteArray& line) {
+    if (!connected_)
+        return;
+    if (sendQueue_.PushAutomatic(WireLine(line), nowMs_()))
+        PumpSendQueue();
+}
+
 void IrcSession::PumpSendQueue() {
     if (!connected_) {
         sendQueue_.Clear();

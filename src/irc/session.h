@@ -80,6 +80,10 @@ public:
     void SendServerLine(const QByteArray& line);
     void SendServerLine(const QString& line) { SendServerLine(line.toUtf8()); }
     void SendServerLine(const char* line) { SendServerLine(QByteArray(line)); }
+    // An answer the program gives another user on its own (a CTCP reply, the away text):
+    // sent after everything else that waits, and dropped when too many such answers wait
+    // already, so that other users cannot crowd out what the user sends.
+    void SendAutomaticLine(const QByteArray& line);
 
     // The nickname after nick in the nickname list (wrapping), or the first one.
     QString NextNick(const QString& nick) const;

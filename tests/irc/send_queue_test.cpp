@@ -44,3 +44,23 @@ TEST(SendQueue, UrgentLinesGoFirstAndNeverWait) {
     queue.Clear();
     EXPECT_EQ(queue.MsUntilNext(10), -1);
 }
+
+TEST(SendQueue, AutomaticLinesWaitBehindTheOthersAndOnlyAFewWait) {
+    SendQueue queue(5, 2000);
+    for (int i = 0; i < 20; ++i)
+        queue.PushAutomatic("NOTICE peer :\x01VERSION x\x01", 0);
+    EXPECT_EQ(queue.Waiting(), SendQueue::kAutomaticLimit);
+    queue.Push("PRIVMSG #c :typed", false, 0);
+    const QList<QByteArray> first = queue.TakeReady(0);
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(first.first(), "PRIVMSG #c :typed");
+    // The typed line, then answers while they leave the user's reserve of the burst.
+    EXPECT_EQ(first.size(), 1 + 5 - SendQueue::kUserReserve - 1);
+
+    queue.PushAutomatic("NOTICE peer :\x01PING 1\x01", 0);
+    queue.Push("PRIVMSG #c :later", false, 0);
+    EXPECT_EQ(queue.TakeReady(2000), (QList<QByteArray>{"PRIVMSG #c :later"}));
+    EXPECT_EQ(queue.TakeReady(4000), (QList<QByteArray>{"NOTICE peer :\x01VERSION x\x01"}));
+    queue.Clear();
+    EXPECT_EQ(queue.Waiting(), 0);
+}
