@@ -5,6 +5,7 @@
 #include "chat/chat_registry.h"
 #include "irc/raw_data.h"
 #include "irc/session.h"
+#include "ngircd_login.h"
 #include "support/irc_peer.h"
 #include "support/ngircd_server.h"
 #include "support/temp_program_folder.h"
@@ -33,18 +34,14 @@ TEST(ChatNgircd, ChannelAndPrivateLinesReachTheirChats) {
     NgircdServer server;
     ASSERT_TRUE(server.Start()) << server.Error().toStdString();
     TempProgramFolder folder;
-    folder.Write("norvu.ini", "[USER]\nnicks=norvutest,\nlastnick=norvutest\n");
+    folder.Write("norvu.ini", kTestClientSettings);
     Client client(folder.Path() + "/");
     client.Startup();
-    client.Session().Settings().identPort = 0;
     client.Raw().SetShowRawData(true);
     QStringList raw;
     QObject::connect(&client.Raw(), &RawData::LineShown,
                      [&](const QString& text, bool) { raw.append(text); });
-    bool loggedIn = false;
-    QObject::connect(&client.Session(), &IrcSession::LoginComplete, [&] { loggedIn = true; });
-    client.Session().ConnectRecent("127.0.0.1", server.Port(), "test");
-    ASSERT_TRUE(WaitUntil([&] { return loggedIn; }));
+    ASSERT_TRUE(LogIn(client, server.Port()));
 
     IrcPeer peer;
     ASSERT_TRUE(peer.Connect(server.Port(), "peer"));

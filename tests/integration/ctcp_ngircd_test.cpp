@@ -4,6 +4,7 @@
 #include "chat/chat_registry.h"
 #include "irc/inquiries.h"
 #include "irc/session.h"
+#include "ngircd_login.h"
 #include "support/chat_lines.h"
 #include "support/irc_peer.h"
 #include "support/ngircd_server.h"
@@ -22,18 +23,13 @@ TEST(CtcpNgircd, RequestsRepliesAndAwayTextWithARealServer) {
     NgircdServer server;
     ASSERT_TRUE(server.Start()) << server.Error().toStdString();
     TempProgramFolder folder;
-    folder.Write("norvu.ini", "[USER]\nnicks=norvutest,\nlastnick=norvutest\n"
-                              "[MESSAGES]\nversion=old text\nxversion=1\n");
+    folder.Write("norvu.ini",
+                 QByteArray(kTestClientSettings) + "[MESSAGES]\nversion=old text\nxversion=1\n");
     Client client(folder.Path() + "/");
     client.Startup();
     IrcSession& session = client.Session();
-    session.Settings().identPort = 0;
-    qint64 nowMs = 0;
-    session.SetClock([&] { return nowMs += 10000; }); // no flood pacing in the test
-    bool loggedIn = false;
-    QObject::connect(&session, &IrcSession::LoginComplete, [&] { loggedIn = true; });
-    session.ConnectRecent("127.0.0.1", server.Port(), "test");
-    ASSERT_TRUE(WaitUntil([&] { return loggedIn; }));
+    WithoutSendPacing(session);
+    ASSERT_TRUE(LogIn(client, server.Port()));
 
     IrcPeer peer;
     ASSERT_TRUE(peer.Connect(server.Port(), "Peer"));

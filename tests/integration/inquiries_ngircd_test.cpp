@@ -6,6 +6,7 @@
 #include "irc/inquiries.h"
 #include "irc/session.h"
 #include "irc/widgets/ban_list_window.h"
+#include "ngircd_login.h"
 #include "support/irc_peer.h"
 #include "support/ngircd_server.h"
 #include "support/temp_program_folder.h"
@@ -25,19 +26,14 @@ TEST(InquiriesNgircd, BanListWindowAndKickBanOnARealServer) {
     NgircdServer server;
     ASSERT_TRUE(server.Start()) << server.Error().toStdString();
     TempProgramFolder folder;
-    folder.Write("norvu.ini", "[USER]\nnicks=norvutest,\nlastnick=norvutest\n");
+    folder.Write("norvu.ini", kTestClientSettings);
     Client client(folder.Path() + "/");
     MainWindow window(client);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     IrcSession& session = client.Session();
-    session.Settings().identPort = 0;
-    qint64 nowMs = 0;
-    session.SetClock([&] { return nowMs += 10000; }); // no flood pacing in the test
-    bool loggedIn = false;
-    QObject::connect(&session, &IrcSession::LoginComplete, [&] { loggedIn = true; });
-    session.ConnectRecent("127.0.0.1", server.Port(), "test");
-    ASSERT_TRUE(WaitUntil([&] { return loggedIn; }));
+    WithoutSendPacing(session);
+    ASSERT_TRUE(LogIn(client, server.Port()));
 
     session.SendServerLine("JOIN #bans");
     Tpickeritem* channel = nullptr;

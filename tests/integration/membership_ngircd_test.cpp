@@ -4,6 +4,7 @@
 #include "app/client.h"
 #include "chat/chat_registry.h"
 #include "irc/session.h"
+#include "ngircd_login.h"
 #include "support/chat_lines.h"
 #include "support/irc_peer.h"
 #include "support/ngircd_server.h"
@@ -21,14 +22,10 @@ protected:
         if (!NgircdServer::Available())
             GTEST_SKIP() << "ngircd is not installed";
         ASSERT_TRUE(server.Start()) << server.Error().toStdString();
-        folder.Write("norvu.ini", "[USER]\nnicks=norvutest,\nlastnick=norvutest\n");
+        folder.Write("norvu.ini", kTestClientSettings);
         client = std::make_unique<Client>(folder.Path() + "/");
         client->Startup();
-        client->Session().Settings().identPort = 0;
-        bool loggedIn = false;
-        QObject::connect(&client->Session(), &IrcSession::LoginComplete, [&] { loggedIn = true; });
-        client->Session().ConnectRecent("127.0.0.1", server.Port(), "test");
-        ASSERT_TRUE(WaitUntil([&] { return loggedIn; }));
+        ASSERT_TRUE(LogIn(*client, server.Port()));
     }
     // Waits until the channel chat shows the line; on failure the lines it has are shown.
     ::testing::AssertionResult WaitForLine(Tpickeritem* chat, const QString& line) {

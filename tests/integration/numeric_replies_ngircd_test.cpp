@@ -7,6 +7,7 @@
 #include "irc/ison_reply.h"
 #include "irc/server_replies.h"
 #include "irc/session.h"
+#include "ngircd_login.h"
 #include "servers/channel_list_receiver.h"
 #include "support/chat_lines.h"
 #include "support/irc_peer.h"
@@ -50,17 +51,12 @@ TEST(NumericRepliesNgircd, InquiriesListIsonAndErrorsWithARealServer) {
     NgircdServer server;
     ASSERT_TRUE(server.Start()) << server.Error().toStdString();
     TempProgramFolder folder;
-    folder.Write("norvu.ini", "[USER]\nnicks=norvutest,\nlastnick=norvutest\n");
+    folder.Write("norvu.ini", kTestClientSettings);
     Client client(folder.Path() + "/");
     client.Startup();
     IrcSession& session = client.Session();
-    session.Settings().identPort = 0;
-    qint64 nowMs = 0;
-    session.SetClock([&] { return nowMs += 10000; }); // no flood pacing in the test
-    bool loggedIn = false;
-    QObject::connect(&session, &IrcSession::LoginComplete, [&] { loggedIn = true; });
-    session.ConnectRecent("127.0.0.1", server.Port(), "test");
-    ASSERT_TRUE(WaitUntil([&] { return loggedIn; }));
+    WithoutSendPacing(session);
+    ASSERT_TRUE(LogIn(client, server.Port()));
 
     IrcPeer peer;
     ASSERT_TRUE(peer.Connect(server.Port(), "peer"));

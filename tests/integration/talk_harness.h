@@ -12,6 +12,7 @@
 #include "chat/widgets/ttextentry.h"
 #include "irc/inquiries.h"
 #include "irc/session.h"
+#include "ngircd_login.h"
 #include "support/chat_lines.h"
 #include "support/irc_peer.h"
 #include "support/ngircd_server.h"
@@ -59,16 +60,11 @@ protected:
         window = std::make_unique<MainWindow>(*client);
         window->show(); // runs the start-up
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        client->Session().Settings().identPort = 0;
-        // The send pace (a burst of five, then a line every two seconds) would make each
-        // test wait; a clock that moves on two seconds at every look lets all lines go.
-        client->Session().SetClock([now = qint64(0)]() mutable { return now += 2000; });
+        // Two seconds at every look: the pace never holds a line back.
+        WithoutSendPacing(client->Session(), 2000);
         QObject::connect(&client->Session(), &IrcSession::LineSent,
                          [this](const QByteArray& line) { sent.append(line); });
-        bool loggedIn = false;
-        QObject::connect(&client->Session(), &IrcSession::LoginComplete, [&] { loggedIn = true; });
-        client->Session().ConnectRecent("127.0.0.1", server_->Port(), "test");
-        ASSERT_TRUE(WaitUntil([&] { return loggedIn; })) << Status().join('\n').toStdString();
+        ASSERT_TRUE(LogIn(*client, server_->Port())) << Status().join('\n').toStdString();
         ASSERT_TRUE(peer.Connect(server_->Port(), peerNick));
     }
 

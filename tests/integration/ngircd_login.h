@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/client.h"
+#include "irc/session.h"
+#include "support/wait_until.h"
+
+namespace norvu::test {
+
+// norvu.ini of the test clients: the one nickname "norvutest".
+inline constexpr char kTestClientSettings[] = "[USER]\nnicks=norvutest,\nlastnick=norvutest\n";
+
+// Connects the started client to the test server on the loopback address (ident off) and
+// waits for the end of login; false when it did not complete in time.
+inline bool LogIn(Client& client, quint16 port) {
+    IrcSession& session = client.Session();
+    session.Settings().identPort = 0;
+    bool loggedIn = false;
+    const QMetaObject::Connection done =
+        QObject::connect(&session, &IrcSession::LoginComplete, [&] { loggedIn = true; });
+    session.ConnectRecent("127.0.0.1", port, "test");
+    const bool completed = WaitUntil([&] { return loggedIn; });
+    QObject::disconnect(done);
+    return completed;
+}
+
+// The send pace (a burst of five, then a line every two seconds) would make tests wait: a
+// clock that moves on at every look lets every line go at once.
+inline void WithoutSendPacing(IrcSession& session, qint64 stepMs = 10000) {
+    session.SetClock([now = qint64(0), stepMs]() mutable { return now += stepMs; });
+}
+
+} // namespace norvu::test
