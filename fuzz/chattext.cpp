@@ -5,19 +5,13 @@
 #include "chat/chat_links.h"
 #include "chat/chat_selection.h"
 #include "chat/chat_text_model.h"
+#include "fuzz_support.h"
 
-#include <QGuiApplication>
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz_chattext";
-    static char* argv[] = {name, nullptr};
-    // Font metrics need a GUI application; it lives for the whole run.
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    (void)app;
+    norvu::fuzz::StartGuiApplication();
     return 0;
 }
 

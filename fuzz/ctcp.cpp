@@ -7,6 +7,7 @@
 #include "automation/program_events.h"
 #include "chat/chat_registry.h"
 #include "chat/status_history.h"
+#include "fuzz_support.h"
 #include "irc/ctcp_replies.h"
 #include "irc/ctcp_requests.h"
 #include "irc/inquiries.h"
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
@@ -124,25 +124,12 @@ struct World {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz_ctcp";
-    static char* argv[] = {name, nullptr};
-    // The chat text models measure with fonts: a GUI application for the whole run.
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    (void)app;
+    norvu::fuzz::StartGuiApplication();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // Renewed now and then: the chats and the status history only grow.
-    static World* world = new World;
-    static int runs = 0;
-    if (++runs % 2000 == 0) {
-        delete world;
-        world = new World;
-    }
-    World& w = *world;
+    World& w = norvu::fuzz::RenewedWorld<World>();
     w.Reset();
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
     for (const QByteArray& piece : input.split('\n')) {

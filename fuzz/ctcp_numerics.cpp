@@ -7,11 +7,11 @@
 // so libFuzzer looks for leaks after each one; -detect_leaks=0 runs thirty times faster.
 #include "app/client.h"
 #include "chat/chat_registry.h"
+#include "fuzz_support.h"
 #include "irc/inquiries.h"
 #include "irc/server_link.h"
 #include "irc/session.h"
 
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
@@ -162,13 +162,7 @@ QByteArray MakeLine(World& w, const QByteArray& piece) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz_ctcp_numerics";
-    static char* argv[] = {name, nullptr};
-    // The chat text models measure with fonts: a GUI application for the whole run.
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    (void)app;
+    norvu::fuzz::StartGuiApplication();
     return 0;
 }
 

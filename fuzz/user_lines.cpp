@@ -7,10 +7,10 @@
 #include "automation/program_events.h"
 #include "chat/chat_registry.h"
 #include "chat/status_history.h"
+#include "fuzz_support.h"
 #include "irc/messages.h"
 #include "irc/strip_codes.h"
 
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
@@ -64,25 +64,12 @@ struct World {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz_user_lines";
-    static char* argv[] = {name, nullptr};
-    // The chat text models measure with fonts: a GUI application for the whole run.
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    (void)app;
+    norvu::fuzz::StartGuiApplication();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // Renewed now and then: the chats and the status history only grow.
-    static World* world = new World;
-    static int runs = 0;
-    if (++runs % 2000 == 0) {
-        delete world;
-        world = new World;
-    }
-    World& w = *world;
+    World& w = norvu::fuzz::RenewedWorld<World>();
     w.Reset();
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
     int count = 0;
