@@ -4,16 +4,16 @@
 // the peer sends.
 // Fontconfig keeps memory that LeakSanitizer reports: run with
 // LSAN_OPTIONS=suppressions=scripts/lsan.supp.
-#include "automation/program_events.h"
+#include "base/program_events.h"
 #include "chat/chat_registry.h"
-#include "chat/status_history.h"
+#include "base/status_history.h"
 #include "fuzz_support.h"
-#include "irc/ctcp_replies.h"
-#include "irc/ctcp_requests.h"
-#include "irc/inquiries.h"
-#include "irc/messages.h"
-#include "irc/sound_requests.h"
-#include "irc/user_lines.h"
+#include "handlers/ctcp_replies.h"
+#include "handlers/ctcp_requests.h"
+#include "handlers/inquiries.h"
+#include "handlers/messages.h"
+#include "handlers/sound_requests.h"
+#include "handlers/user_lines.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,9 +8,9 @@
 #include "app/client.h"
 #include "chat/chat_registry.h"
 #include "fuzz_support.h"
-#include "irc/inquiries.h"
-#include "irc/server_link.h"
-#include "irc/session.h"
+#include "handlers/inquiries.h"
+#include "session/server_link.h"
+#include "session/session.h"
 
 #include <QTemporaryDir>
 #include <cstddef>

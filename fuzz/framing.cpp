@@ -1,8 +1,8 @@
 // Bytes in random chunks through the session's framing and dispatch: whatever a server
 // sends must never crash or hang the client. No sockets: a link that only records.
-#include "automation/program_events.h"
-#include "chat/status_history.h"
-#include "irc/session.h"
+#include "base/program_events.h"
+#include "base/status_history.h"
+#include "session/session.h"
 
 #include <QCoreApplication>
 #include <cstddef>

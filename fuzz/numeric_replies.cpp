@@ -3,13 +3,13 @@
 // a reply handler. Each input line gets the server's prefix, so the fuzzer works on the
 // numbers and their fields rather than on finding the prefix.
 #include "app/client.h"
-#include "automation/notify_view.h"
+#include "interfaces/notify_view.h"
 #include "chat/chat_registry.h"
-#include "irc/inquiries.h"
-#include "irc/ison_reply.h"
-#include "irc/server_replies.h"
-#include "irc/session.h"
-#include "servers/channel_list_receiver.h"
+#include "handlers/inquiries.h"
+#include "handlers/ison_reply.h"
+#include "handlers/server_replies.h"
+#include "session/session.h"
+#include "interfaces/channel_list_receiver.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>

@@ -3,13 +3,13 @@
 // never crash or hang, whatever a server or another user sends.
 // Fontconfig keeps memory that LeakSanitizer reports: run with
 // LSAN_OPTIONS=suppressions=scripts/lsan.supp.
-#include "irc/user_lines.h"
-#include "automation/program_events.h"
+#include "handlers/user_lines.h"
+#include "base/program_events.h"
 #include "chat/chat_registry.h"
-#include "chat/status_history.h"
+#include "base/status_history.h"
 #include "fuzz_support.h"
-#include "irc/messages.h"
-#include "irc/strip_codes.h"
+#include "handlers/messages.h"
+#include "handlers/strip_codes.h"
 
 #include <QTemporaryDir>
 #include <cstddef>

@@ -9,7 +9,7 @@
 #include "chat/chat_registry.h"
 #include "chat/widgets/chat_window.h"
 #include "chat/widgets/tchattext.h"
-#include "irc/session.h"
+#include "session/session.h"
 #include "support/loopback_server.h"
 
 #include <QApplication>

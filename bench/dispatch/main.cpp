@@ -2,10 +2,10 @@
 // thread sends 100,000 channel lines (80-120 characters, some colour codes, 1,000 nicks)
 // and then a PING; we measure the client's CPU time and wall time until its PONG, and the
 // peak memory of the process.
-#include "automation/program_events.h"
-#include "chat/status_history.h"
-#include "irc/session.h"
-#include "irc/socket_link.h"
+#include "base/program_events.h"
+#include "base/status_history.h"
+#include "session/session.h"
+#include "session/socket_link.h"
 
 #include "support/loopback_server.h"
 

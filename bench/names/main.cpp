@@ -6,7 +6,7 @@
 // model windows) takes it. Measured: the client thread's CPU time until each PONG.
 #include "app/client.h"
 #include "chat/chat_registry.h"
-#include "irc/session.h"
+#include "session/session.h"
 #include "support/loopback_server.h"
 
 #include <QElapsedTimer>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/asker.h"
+#include "base/asker.h"
 #include "app/settings.h"
-#include "app/step_sequence.h"
-#include "automation/program_events.h"
-#include "chat/status_history.h"
-#include "irc/server_link.h"
+#include "base/step_sequence.h"
+#include "base/program_events.h"
+#include "base/status_history.h"
+#include "session/server_link.h"
 
 #include <QObject>
 #include <functional>

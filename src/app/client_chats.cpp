@@ -2,14 +2,14 @@
 // channel replies, wired to the session and the settings.
 #include "app/client.h"
 
-#include "app/guard.h"
+#include "base/guard.h"
 #include "app/nickname_list.h"
 #include "chat/chat_picker.h"
 #include "chat/chat_registry.h"
-#include "irc/channel_replies.h"
-#include "irc/messages.h"
-#include "irc/session.h"
-#include "irc/user_lines.h"
+#include "handlers/channel_replies.h"
+#include "handlers/messages.h"
+#include "session/session.h"
+#include "handlers/user_lines.h"
 
 namespace norvu {
 

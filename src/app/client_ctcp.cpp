@@ -2,13 +2,13 @@
 // replies complete the inquiries, and sound requests look in the sound folder.
 #include "app/client.h"
 
-#include "app/guard.h"
-#include "irc/ctcp_replies.h"
-#include "irc/ctcp_requests.h"
-#include "irc/inquiries.h"
-#include "irc/messages.h"
-#include "irc/session.h"
-#include "irc/sound_requests.h"
+#include "base/guard.h"
+#include "handlers/ctcp_replies.h"
+#include "handlers/ctcp_requests.h"
+#include "handlers/inquiries.h"
+#include "handlers/messages.h"
+#include "session/session.h"
+#include "handlers/sound_requests.h"
 
 namespace norvu {
 

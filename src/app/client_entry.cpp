@@ -2,9 +2,9 @@
 #include "app/client.h"
 
 #include "chat/chat_registry.h"
-#include "irc/entry_sender.h"
-#include "irc/session.h"
-#include "irc/slash_commands.h"
+#include "handlers/entry_sender.h"
+#include "session/session.h"
+#include "handlers/slash_commands.h"
 
 namespace norvu {
 

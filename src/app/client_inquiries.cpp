@@ -3,9 +3,9 @@
 // them when it ends.
 #include "app/client.h"
 
-#include "irc/host_lookup.h"
-#include "irc/inquiries.h"
-#include "irc/session.h"
+#include "handlers/host_lookup.h"
+#include "handlers/inquiries.h"
+#include "session/session.h"
 
 namespace norvu {
 

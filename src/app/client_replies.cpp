@@ -2,14 +2,14 @@
 // to inquiries, the ISON answer, and every error reply no other handler takes.
 #include "app/client.h"
 
-#include "app/guard.h"
-#include "irc/channel_replies.h"
-#include "irc/error_replies.h"
-#include "irc/inquiries.h"
-#include "irc/inquiry_replies.h"
-#include "irc/ison_reply.h"
-#include "irc/server_replies.h"
-#include "irc/session.h"
+#include "base/guard.h"
+#include "handlers/channel_replies.h"
+#include "handlers/error_replies.h"
+#include "handlers/inquiries.h"
+#include "handlers/inquiry_replies.h"
+#include "handlers/ison_reply.h"
+#include "handlers/server_replies.h"
+#include "session/session.h"
 
 namespace norvu {
 

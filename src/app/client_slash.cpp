@@ -4,11 +4,11 @@
 #include "app/client.h"
 
 #include "chat/chat_registry.h"
-#include "irc/inquiries.h"
-#include "irc/message_split.h"
-#include "irc/session.h"
-#include "irc/slash_commands.h"
-#include "irc/sound_requests.h"
+#include "handlers/inquiries.h"
+#include "session/message_split.h"
+#include "session/session.h"
+#include "handlers/slash_commands.h"
+#include "handlers/sound_requests.h"
 
 #include <QDir>
 

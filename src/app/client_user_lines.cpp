@@ -3,10 +3,10 @@
 #include "app/client.h"
 
 #include "chat/chat_registry.h"
-#include "irc/messages.h"
-#include "irc/protocol_text.h"
-#include "irc/session.h"
-#include "irc/user_lines.h"
+#include "handlers/messages.h"
+#include "base/protocol_text.h"
+#include "session/session.h"
+#include "handlers/user_lines.h"
 
 namespace norvu {
 

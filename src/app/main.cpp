@@ -1,6 +1,6 @@
 #include "app/client.h"
 #include "app/command_line.h"
-#include "app/guard.h"
+#include "base/guard.h"
 #include "app/program_folder.h"
 #include "app/termination_signals.h"
 #include "app/version.h"

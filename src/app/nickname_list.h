@@ -1,6 +1,6 @@
 #pragma once
 
-#include "irc/session_settings.h"
+#include "session/session_settings.h"
 
 #include <QObject>
 #include <functional>

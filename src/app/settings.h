@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ini_file.h"
-#include "irc/session_settings.h"
+#include "base/ini_file.h"
+#include "session/session_settings.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "app/termination_signals.h"
 
-#include "app/guard.h"
+#include "base/guard.h"
 
 #include <QSocketNotifier>
 #include <array>

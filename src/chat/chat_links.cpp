@@ -1,6 +1,6 @@
 #include "chat/chat_links.h"
 
-#include "app/browser_links.h"
+#include "base/browser_links.h"
 
 namespace norvu {
 

@@ -1,8 +1,8 @@
 #include "chat/chat_log.h"
 
-#include "chat/status_history.h"
+#include "base/status_history.h"
 #include "chat/tpickeritem.h"
-#include "irc/protocol_text.h"
+#include "base/protocol_text.h"
 
 #include <QLocale>
 

@@ -1,10 +1,10 @@
 #include "chat/chat_picker.h"
 
 #include "chat/chat_registry.h"
-#include "chat/status_history.h"
+#include "base/status_history.h"
 #include "chat/tile_layout.h"
-#include "irc/entry_codes.h"
-#include "irc/protocol_text.h"
+#include "base/entry_codes.h"
+#include "base/protocol_text.h"
 
 namespace norvu {
 

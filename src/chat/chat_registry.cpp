@@ -1,8 +1,8 @@
 #include "chat/chat_registry.h"
 
-#include "automation/program_events.h"
-#include "chat/status_history.h"
-#include "irc/protocol_text.h"
+#include "base/program_events.h"
+#include "base/status_history.h"
+#include "base/protocol_text.h"
 
 namespace norvu {
 

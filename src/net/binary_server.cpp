@@ -1,6 +1,6 @@
 #include "net/binary_server.h"
 
-#include "app/guard.h"
+#include "base/guard.h"
 #include "net/endpoint.h"
 #include "net/sock_error.h"
 

@@ -1,6 +1,6 @@
 #include "net/buffer_events.h"
 
-#include "app/guard.h"
+#include "base/guard.h"
 
 namespace norvu {
 

@@ -1,6 +1,6 @@
 #include "net/client_socket.h"
 
-#include "app/guard.h"
+#include "base/guard.h"
 #include "net/buffered_socket.h"
 #include "net/endpoint.h"
 #include "net/sock_error.h"

@@ -1,6 +1,6 @@
 #include "net/stream_socket.h"
 
-#include "app/guard.h"
+#include "base/guard.h"
 #include "net/sock_error.h"
 
 #include <QSocketNotifier>

@@ -1,6 +1,6 @@
 #include "net/time_out_timer.h"
 
-#include "app/guard.h"
+#include "base/guard.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "servers/server_list.h"
 
-#include "app/asker.h"
-#include "app/guard.h"
-#include "app/ini_file.h"
+#include "base/asker.h"
+#include "base/guard.h"
+#include "base/ini_file.h"
 #include "servers/server_connector.h"
 #include "servers/server_list_file.h"
 

@@ -1,6 +1,6 @@
 #include "servers/server_list_file.h"
 
-#include "app/ini_file.h"
+#include "base/ini_file.h"
 
 namespace norvu {
 

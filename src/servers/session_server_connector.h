@@ -1,6 +1,6 @@
 #pragma once
 
-#include "irc/session.h"
+#include "session/session.h"
 #include "servers/server_connector.h"
 
 namespace norvu {

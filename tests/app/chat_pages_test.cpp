@@ -10,7 +10,7 @@
 #include "chat/widgets/chat_window.h"
 #include "chat/widgets/tchattext.h"
 #include "chat/widgets/tnicklistbox.h"
-#include "irc/session.h"
+#include "session/session.h"
 #include "support/temp_program_folder.h"
 
 #include <QAction>

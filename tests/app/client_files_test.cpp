@@ -1,5 +1,5 @@
 #include "app/client.h"
-#include "app/ini_file.h"
+#include "base/ini_file.h"
 #include "app/nickname_list.h"
 #include "servers/server_list.h"
 #include "servers/server_list_file.h"

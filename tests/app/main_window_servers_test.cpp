@@ -2,7 +2,7 @@
 #include "app/client.h"
 #include "app/widgets/main_window.h"
 #include "app/widgets/settings_area.h"
-#include "irc/session.h"
+#include "session/session.h"
 #include "servers/server_list.h"
 #include "servers/widgets/recent_connect_button.h"
 #include "support/ngircd_server.h"

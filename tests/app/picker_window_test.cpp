@@ -6,7 +6,7 @@
 #include "chat/chat_registry.h"
 #include "chat/widgets/chat_area.h"
 #include "chat/widgets/tpickerpanel.h"
-#include "irc/session.h"
+#include "session/session.h"
 #include "support/fake_irc_server.h"
 #include "support/temp_program_folder.h"
 #include "support/wait_until.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "automation/program_events.h"
+#include "base/program_events.h"
 #include "chat/chat_registry.h"
-#include "chat/status_history.h"
+#include "base/status_history.h"
 #include "support/temp_program_folder.h"
 
 #include <QStringList>

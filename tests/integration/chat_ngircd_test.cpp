@@ -3,8 +3,8 @@
 // list, and the end of the session removes every chat.
 #include "app/client.h"
 #include "chat/chat_registry.h"
-#include "irc/raw_data.h"
-#include "irc/session.h"
+#include "session/raw_data.h"
+#include "session/session.h"
 #include "ngircd_login.h"
 #include "support/irc_peer.h"
 #include "support/ngircd_server.h"

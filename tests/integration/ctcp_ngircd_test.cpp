@@ -2,8 +2,8 @@
 // VERSION and PING, our PING inquiry completed by the peer's reply, and the away text.
 #include "app/client.h"
 #include "chat/chat_registry.h"
-#include "irc/inquiries.h"
-#include "irc/session.h"
+#include "handlers/inquiries.h"
+#include "session/session.h"
 #include "ngircd_login.h"
 #include "support/chat_lines.h"
 #include "support/irc_peer.h"

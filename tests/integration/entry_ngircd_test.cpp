@@ -2,9 +2,9 @@
 // several messages, and an away message of several words is what others see.
 #include "app/client.h"
 #include "chat/chat_registry.h"
-#include "irc/entry_sender.h"
-#include "irc/raw_data.h"
-#include "irc/session.h"
+#include "handlers/entry_sender.h"
+#include "session/raw_data.h"
+#include "session/session.h"
 #include "ngircd_login.h"
 #include "support/irc_peer.h"
 #include "support/ngircd_server.h"

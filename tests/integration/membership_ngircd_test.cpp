@@ -3,7 +3,7 @@
 // chat, its nick list and its record.
 #include "app/client.h"
 #include "chat/chat_registry.h"
-#include "irc/session.h"
+#include "session/session.h"
 #include "ngircd_login.h"
 #include "support/chat_lines.h"
 #include "support/irc_peer.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/client.h"
-#include "irc/session.h"
+#include "session/session.h"
 #include "support/wait_until.h"
 
 namespace norvu::test {

@@ -1,7 +1,7 @@
 // The server list connects through the real client and session to a real ngircd, and a
 // completed logon lands in the recent servers.
 #include "app/client.h"
-#include "irc/session.h"
+#include "session/session.h"
 #include "servers/server_list.h"
 #include "support/ngircd_server.h"
 #include "support/wait_until.h"

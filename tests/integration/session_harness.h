@@ -1,9 +1,9 @@
 #pragma once
 
-#include "automation/program_events.h"
-#include "chat/status_history.h"
-#include "irc/session.h"
-#include "irc/socket_link.h"
+#include "base/program_events.h"
+#include "base/status_history.h"
+#include "session/session.h"
+#include "session/socket_link.h"
 #include "support/wait_until.h"
 
 #include <QByteArrayList>

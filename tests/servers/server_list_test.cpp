@@ -1,4 +1,4 @@
-#include "app/asker.h"
+#include "base/asker.h"
 #include "servers/server_connector.h"
 #include "servers/server_list.h"
 #include "servers/server_list_file.h"

@@ -1,4 +1,4 @@
-#include "app/asker.h"
+#include "base/asker.h"
 #include "app/widgets/message_box_asker.h"
 #include "servers/server_connector.h"
 #include "servers/server_list.h"

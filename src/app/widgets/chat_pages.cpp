@@ -1,11 +1,11 @@
 #include "app/widgets/chat_pages.h"
 
 #include "app/client.h"
-#include "app/guard.h"
+#include "base/guard.h"
 #include "chat/chat_registry.h"
 #include "chat/widgets/chat_area.h"
-#include "irc/entry_sender.h"
-#include "irc/session.h"
+#include "handlers/entry_sender.h"
+#include "session/session.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "app/widgets/code_line_edit.h"
 
-#include "irc/entry_codes.h"
+#include "base/entry_codes.h"
 
 #include <QKeyEvent>
 

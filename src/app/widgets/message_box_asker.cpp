@@ -1,6 +1,6 @@
 #include "app/widgets/message_box_asker.h"
 
-#include "app/guard.h"
+#include "base/guard.h"
 
 #include <QApplication>
 #include <QMessageBox>

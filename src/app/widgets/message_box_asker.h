@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/asker.h"
+#include "base/asker.h"
 
 #include <QPointer>
 #include <QWidget>

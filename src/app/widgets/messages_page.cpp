@@ -1,6 +1,6 @@
 #include "app/widgets/messages_page.h"
 
-#include "app/guard.h"
+#include "base/guard.h"
 #include "app/settings.h"
 #include "app/widgets/code_line_edit.h"
 

@@ -1,6 +1,6 @@
 #include "app/widgets/settings_area.h"
 
-#include "app/guard.h"
+#include "base/guard.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>

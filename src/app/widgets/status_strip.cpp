@@ -1,7 +1,7 @@
 #include "app/widgets/status_strip.h"
 
-#include "app/guard.h"
-#include "chat/status_history.h"
+#include "base/guard.h"
+#include "base/status_history.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

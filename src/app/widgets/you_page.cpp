@@ -1,6 +1,6 @@
 #include "app/widgets/you_page.h"
 
-#include "app/guard.h"
+#include "base/guard.h"
 #include "app/nickname_list.h"
 #include "app/widgets/add_nickname_dialog.h"
 

@@ -1,6 +1,6 @@
 #include "chat/widgets/chat_area.h"
 
-#include "app/guard.h"
+#include "base/guard.h"
 #include "chat/chat_picker.h"
 #include "chat/chat_registry.h"
 #include "chat/chat_views.h"

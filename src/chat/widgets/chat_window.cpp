@@ -1,6 +1,6 @@
 #include "chat/widgets/chat_window.h"
 
-#include "app/guard.h"
+#include "base/guard.h"
 #include "chat/tpickeritem.h"
 #include "chat/widgets/tchattext.h"
 #include "chat/widgets/tnicklistbox.h"

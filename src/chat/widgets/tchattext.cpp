@@ -1,6 +1,6 @@
 #include "chat/widgets/tchattext.h"
 
-#include "app/guard.h"
+#include "base/guard.h"
 #include "chat/chat_text_painter.h"
 
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #include "chat/widgets/tnicklistbox.h"
 
-#include "irc/protocol_text.h"
+#include "base/protocol_text.h"
 
 #include <QPainter>
 #include <QStyledItemDelegate>

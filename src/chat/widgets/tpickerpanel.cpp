@@ -1,6 +1,6 @@
 #include "chat/widgets/tpickerpanel.h"
 
-#include "app/guard.h"
+#include "base/guard.h"
 #include "chat/chat_picker.h"
 #include "chat/chat_registry.h"
 #include "chat/widgets/picker_icons.h"

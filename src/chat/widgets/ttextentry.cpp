@@ -1,7 +1,7 @@
 #include "chat/widgets/ttextentry.h"
 
-#include "app/guard.h"
-#include "irc/entry_codes.h"
+#include "base/guard.h"
+#include "base/entry_codes.h"
 
 #include <QKeyEvent>
 #include <QTextCursor>

@@ -1,6 +1,6 @@
 #include "servers/widgets/connect_page.h"
 
-#include "app/guard.h"
+#include "base/guard.h"
 #include "servers/server_list.h"
 #include "servers/widgets/recent_connect_button.h"
 #include "servers/widgets/server_tree_view.h"

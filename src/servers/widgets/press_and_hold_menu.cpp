@@ -1,6 +1,6 @@
 #include "servers/widgets/press_and_hold_menu.h"
 
-#include "app/guard.h"
+#include "base/guard.h"
 
 #include <QAbstractButton>
 #include <QMenu>

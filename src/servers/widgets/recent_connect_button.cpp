@@ -1,6 +1,6 @@
 #include "servers/widgets/recent_connect_button.h"
 
-#include "app/guard.h"
+#include "base/guard.h"
 #include "servers/server_list.h"
 #include "servers/widgets/press_and_hold_menu.h"
 

@@ -1,6 +1,6 @@
 #include "servers/widgets/server_tree_view.h"
 
-#include "app/guard.h"
+#include "base/guard.h"
 #include "servers/server_list.h"
 
 #include <QApplication>

@@ -1,0 +1,186 @@
+#include "base/ini_file.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace norvu {
+
+QString DecodeText(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return QString::fromLatin1(bytes);
+}
+
+bool WriteFileAtomically(const QString& path, const QByteArray& content) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(content) != content.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool IniFile::Load(const QString& path) {
+    sections_.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    Parse(file.readAll());
+    return true;
+}
+
+void IniFile::Parse(const QByteArray& bytes) {
+    sections_.clear();
+    const QString text = DecodeText(bytes);
+    Section* current = nullptr;
+    for (QStringView line : QStringView(text).split(u'\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(u';'))
+            continue;
+        if (line.startsWith(u'[') && line.endsWith(u']')) {
+            current = &SectionFor(line.mid(1, line.size() - 2).trimmed().toString());
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq <= 0 || current == nullptr)
+            continue;
+        const QString key = line.left(eq).trimmed().toString();
+        const QString value = line.mid(eq + 1).trimmed().toString();
+        bool replaced = false;
+        for (Entry& entry : current->entries) {
+            if (entry.key.compare(key, Qt::CaseInsensitive) == 0) {
+                // The first occurrence wins, as a reader that stops at the first match.
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced)
+            current->entries.push_back({key, value});
+    }
+}
+
+QByteArray IniFile::ToBytes() const {
+    QByteArray out;
+    for (const Section& section : sections_) {
+        out += '[' + section.name.toUtf8() + "]\r\n";
+        for (const Entry& entry : section.entries)
+            out += entry.key.toUtf8() + '=' + entry.value.toUtf8() + "\r\n";
+        out += "\r\n";
+    }
+    return out;
+}
+
+bool IniFile::Save(const QString& path) const {
+    return WriteFileAtomically(path, ToBytes());
+}
+
+const IniFile::Section* IniFile::FindSection(const QString& name) const {
+    for (const Section& section : sections_)
+        if (section.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &section;
+    return nullptr;
+}
+
+IniFile::Section* IniFile::FindSection(const QString& name) {
+    return const_cast<Section*>(std::as_const(*this).FindSection(name));
+}
+
+IniFile::Section& IniFile::SectionFor(const QString& name) {
+    if (Section* found = FindSection(name))
+        return *found;
+    sections_.push_back({name, {}});
+    return sections_.back();
+}
+
+bool IniFile::HasSection(const QString& section) const {
+    return FindSection(section) != nullptr;
+}
+
+bool IniFile::HasKey(const QString& section, const QString& key) const {
+    const Section* found = FindSection(section);
+    if (found == nullptr)
+        return false;
+    for (const Entry& entry : found->entries)
+        if (entry.key.compare(key, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QString IniFile::ReadString(const QString& section, const QString& key,
+                            const QString& fallback) const {
+    const Section* found = FindSection(section);
+    if (found == nullptr)
+        return fallback;
+    for (const Entry& entry : found->entries)
+        if (entry.key.compare(key, Qt::CaseInsensitive) == 0)
+            return entry.value;
+    return fallback;
+}
+
+int IniFile::ReadInteger(const QString& section, const QString& key, int fallback) const {
+    bool ok = false;
+    const int value = ReadString(section, key).toInt(&ok);
+    return ok ? value : fallback;
+}
+
+bool IniFile::ReadBool(const QString& section, const QString& key, bool fallback) const {
+    const QString value = ReadString(section, key);
+    if (value == QLatin1String("1"))
+        return true;
+    if (value == QLatin1String("0"))
+        return false;
+    return fallback;
+}
+
+void IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+    Section& target = SectionFor(section);
+    for (Entry& entry : target.entries) {
+        if (entry.key.compare(key, Qt::CaseInsensitive) == 0) {
+            entry.value = value;
+            return;
+        }
+    }
+    target.entries.push_back({key, value});
+}
+
+void IniFile::WriteInteger(const QString& section, const QString& key, int value) {
+    WriteString(section, key, QString::number(value));
+}
+
+void IniFile::WriteBool(const QString& section, const QString& key, bool value) {
+    WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void IniFile::EraseSection(const QString& section) {
+    std::erase_if(sections_, [&](const Section& s) {
+        return s.name.compare(section, Qt::CaseInsensitive) == 0;
+    });
+}
+
+void IniFile::DeleteKey(const QString& section, const QString& key) {
+    if (Section* found = FindSection(section))
+        std::erase_if(found->entries,
+                      [&](const Entry& e) { return e.key.compare(key, Qt::CaseInsensitive) == 0; });
+}
+
+QStringList IniFile::Sections() const {
+    QStringList names;
+    for (const Section& section : sections_)
+        names << section.name;
+    return names;
+}
+
+QStringList IniFile::Keys(const QString& section) const {
+    QStringList keys;
+    if (const Section* found = FindSection(section))
+        for (const Entry& entry : found->entries)
+            keys << entry.key;
+    return keys;
+}
+
+} // namespace norvu

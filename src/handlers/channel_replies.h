@@ -1,0 +1,50 @@
+#pragma once
+
+#include "session/reply_table.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+namespace norvu {
+
+class ChatRegistry;
+class ProgramEvents;
+
+// The server replies about a channel just joined: its modes (324), its topic (332) and
+// its members (353, ended by 366).
+class ChannelReplies {
+public:
+    struct Hooks {
+        std::function<QString()> currentNick;
+        // The user-line handler's ApplyInitialModes: the channel's modes ("+ntl 25") set
+        // silently.
+        std::function<void(const QByteArray& channel, const QByteArray& modes)> initialModes;
+        // A NAMES inquiry of a channel without a chat: its names text grows.
+        std::function<void(const QByteArray& channel, const QByteArray& names)> namesForInquiry;
+        // 366: the channel's "names" inquiry, if any, shows its result.
+        std::function<void(const QByteArray& channel)> namesEnded;
+    };
+
+    ChannelReplies(ChatRegistry& registry, ProgramEvents& events);
+    void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+    Hooks& GetHooks() { return hooks_; }
+    // Adds the rows 324, 332, 353 and 366.
+    void Install(ReplyTable& table);
+
+    void OnChannelModes(const ServerLine& line);
+    void OnTopic(const ServerLine& line);
+    void OnNames(const ServerLine& line);
+    void OnNamesEnd(const ServerLine& line);
+
+    // The rank letter and bare nick of one name of a names reply: "~", "&" and "@" mark
+    // an operator, "%" and "+" a voiced member.
+    static QPair<char, QByteArray> RankedName(const QByteArray& name);
+
+private:
+    ChatRegistry& registry_;
+    ProgramEvents& events_;
+    Hooks hooks_;
+};
+
+} // namespace norvu

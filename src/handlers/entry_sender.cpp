@@ -1,0 +1,119 @@
+#include "handlers/entry_sender.h"
+
+#include "base/program_events.h"
+#include "chat/chat_registry.h"
+#include "base/status_history.h"
+#include "base/entry_codes.h"
+#include "session/message_split.h"
+#include "session/session.h"
+
+#include <limits>
+
+namespace norvu {
+
+namespace {
+
+const QString kSendingEvent = QStringLiteral("You Sending Message");
+
+QByteArray TargetOf(const Tpickeritem& record) {
+    return record.IsChannel() ? record.name : record.nick;
+}
+
+} // namespace
+
+EntrySender::EntrySender(IrcSession& session, ChatRegistry& chats, StatusHistory& status,
+                         ProgramEvents& events)
+    : session_(session), chats_(chats), status_(status), events_(events) {}
+
+QByteArray EntrySender::OwnNick() const {
+    return session_.CurrentNick().toUtf8();
+}
+
+void EntrySender::Enter(Tpickeritem& record, const QString& typed) {
+    if (typed.trimmed().isEmpty() || record.IsHeader())
+        return;
+    const QString text = EscapeEntryCodes(typed);
+    if (text.startsWith(QLatin1Char('/'))) {
+        if (hooks_.executeSlashCommand)
+            hooks_.executeSlashCommand(record, record.kind, TargetOf(record), text);
+        // The command may have closed the chat.
+        events_.RaiseEvent(chats_.Contains(&record) ? &record : nullptr, kSendingEvent, OwnNick(),
+                           {}, text);
+        return;
+    }
+    if (text.startsWith(QLatin1Char('!')) && text.contains(QLatin1Char(' '))) {
+        SendSoundRequest(record, text);
+        return;
+    }
+    SendChatText(record, text);
+}
+
+void EntrySender::SendChatText(Tpickeritem& record, const QString& text) {
+    const QByteArray target = TargetOf(record);
+    const QByteArray head = "PRIVMSG " + target + " :";
+    // A DCC chat has no server line to fit into; only a pasted block is cut into lines.
+    const int budget =
+        record.IsDcc() ? std::numeric_limits<int>::max() : TextBudget(session_.Settings(), head);
+    QByteArray last;
+    for (const QString& line : SplitPastedLines(text)) {
+        for (const QByteArray& part : SplitToBudget(line, budget)) {
+            if (record.IsDcc())
+                WriteDcc(record, part);
+            else
+                session_.SendServerLine(head + part);
+            chats_.WriteChatLine(&record, "<" + OwnNick() + "> " + part, 2);
+            last = part;
+        }
+    }
+    if (!last.isEmpty())
+        events_.RaiseEvent(&record, kSendingEvent, OwnNick(), {}, QString::fromUtf8(last));
+}
+
+void EntrySender::SendSoundRequest(Tpickeritem& record, const QString& text) {
+    const QString request = text.trimmed().mid(1).trimmed();
+    const qsizetype blank = request.indexOf(QLatin1Char(' '));
+    const QByteArray nick = request.left(blank).toUtf8();
+    const QByteArray file = blank < 0 ? QByteArray() : request.mid(blank + 1).trimmed().toUtf8();
+    if (nick.isEmpty())
+        return; // "! file": nobody to ask
+    const QByteArray message = "!" + nick + " " + file;
+    QByteArray to = nick;
+    if (record.IsChannel()) {
+        if (!record.nicks.Contains(nick)) {
+            status_.AddStatus(QStringLiteral("Can't get Sound from ") + QString::fromUtf8(nick) +
+                              QStringLiteral(". Nick is not on this Channel"));
+            return;
+        }
+        const bool toNick = hooks_.soundRequestsPrivate && hooks_.soundRequestsPrivate();
+        if (!toNick)
+            to = record.name;
+    }
+    if (record.IsDcc())
+        WriteDcc(record, file);
+    session_.SendServerLine("PRIVMSG " + to + " :" + message);
+    chats_.WriteChatLine(&record, "- Requesting " + file + " from " + nick + ".", 0);
+    if (record.IsDcc())
+        events_.RaiseEvent(&record, kSendingEvent, OwnNick(), {}, text);
+}
+
+void EntrySender::WriteDcc(Tpickeritem& record, const QByteArray& line) {
+    if (hooks_.writeDccChat)
+        hooks_.writeDccChat(record, line + "\r\n");
+}
+
+void EntrySender::SetAway(bool on) {
+    if (session_.ConnectionState() != QLatin1String("connected"))
+        return;
+    if (on) {
+        // As the trailing parameter: a bare "AWAY gone for lunch" keeps only "gone" on
+        // most servers, and some refuse it.
+        session_.SendServerLine(QStringLiteral("AWAY :") +
+                                EscapeEntryCodes(session_.Settings().away));
+        status_.AddStatus(QStringLiteral("You are now AWAY"));
+    } else {
+        session_.SendServerLine(QByteArrayLiteral("AWAY "));
+        status_.AddStatus(QStringLiteral("You are no longer AWAY"));
+    }
+}
+
+} // namespace norvu

@@ -1,0 +1,180 @@
+#include "handlers/inquiries.h"
+
+#include "base/program_events.h"
+#include "chat/chat_registry.h"
+#include "base/status_history.h"
+#include "base/protocol_text.h"
+
+#include <QDateTime>
+#include <utility>
+
+namespace norvu {
+
+namespace {
+
+constexpr char kDelimiter = '\x01';
+
+QByteArray Ctcp(const QByteArray& body) {
+    return kDelimiter + body + kDelimiter;
+}
+
+} // namespace
+
+Inquiries::Inquiries(ChatRegistry& registry, StatusHistory& status, ProgramEvents& events,
+                     QObject* parent)
+    : QObject(parent), registry_(registry), status_(status), events_(events) {
+    connect(&registry_, &ChatRegistry::ChatRemoving, this,
+            [this](Tpickeritem* record, bool) { ForgetChat(record); });
+}
+
+Inquiries::~Inquiries() = default;
+
+// Real seconds since the epoch: only differences are used (the PING round trip and the age
+// of an inquiry), and other clients echo the number back unchanged.
+qint64 Inquiries::UnixNow() const {
+    return unixNow_ ? unixNow_() : QDateTime::currentSecsSinceEpoch();
+}
+
+Tinquiryitem& Inquiries::StartInquiry(const QString& kind, const QString& purpose,
+                                      const QByteArray& target, const QByteArray& extra,
+                                      Tpickeritem* chat) {
+    auto inquiry = std::make_unique<Tinquiryitem>();
+    inquiry->kind = kind;
+    inquiry->purpose = purpose;
+    inquiry->chat = chat;
+    inquiry->target = target;
+    inquiry->extra = extra;
+    inquiry->created = UnixNow();
+    list_.insert(list_.begin(), std::move(inquiry));
+    return *list_.front();
+}
+
+void Inquiries::Send(const QByteArray& line) {
+    if (hooks_.sendServerLine)
+        hooks_.sendServerLine(line);
+}
+
+void Inquiries::AskVersion(const QByteArray& nick, const QString& purpose, Tpickeritem* chat) {
+    StartInquiry(QStringLiteral("version"), purpose, nick, {}, chat);
+    Send("PRIVMSG " + nick + " :" + Ctcp("VERSION"));
+}
+
+void Inquiries::AskTime(const QByteArray& nick, const QString& purpose, Tpickeritem* chat) {
+    StartInquiry(QStringLiteral("time"), purpose, nick, {}, chat);
+    Send("PRIVMSG " + nick + " :" + Ctcp("TIME"));
+}
+
+void Inquiries::AskPing(const QByteArray& nick, const QString& purpose, Tpickeritem* chat) {
+    const qint64 now = UnixNow();
+    StartInquiry(QStringLiteral("ping"), purpose, nick, {}, chat);
+    Send("PRIVMSG " + nick + " :" + Ctcp("PING " + QByteArray::number(now)));
+}
+
+void Inquiries::AskWhois(const QByteArray& nick, const QString& purpose, Tpickeritem* chat) {
+    const QByteArray extra = chat ? chat->name : QByteArray();
+    StartInquiry(QStringLiteral("whois"), purpose, nick, extra, chat);
+    Send("WHOIS " + nick);
+}
+
+void Inquiries::AskNames(const QByteArray& channel, const QString& purpose, Tpickeritem* chat) {
+    StartInquiry(QStringLiteral("names"), purpose, channel, {}, chat);
+    Send("NAMES " + channel);
+}
+
+void Inquiries::AskUserHost(const QByteArray& nick, const QString& purpose, Tpickeritem* chat) {
+    StartInquiry(QStringLiteral("dnsuserhost"), purpose, nick, {}, chat);
+    Send("USERHOST " + nick);
+}
+
+void Inquiries::StartRadar(const QByteArray& nick) {
+    const QString radar = QStringLiteral("radar");
+    if (hooks_.radarPing && hooks_.radarPing())
+        AskPing(nick, radar, nullptr);
+    if (hooks_.radarVersion && hooks_.radarVersion())
+        AskVersion(nick, radar, nullptr);
+    if (hooks_.radarTime && hooks_.radarTime())
+        AskTime(nick, radar, nullptr);
+    AskWhois(nick, radar, nullptr);
+}
+
+bool Inquiries::AskDns(const QByteArray& nick, Tpickeritem* chat) {
+    if (LookupRunning())
+        return false;
+    AskUserHost(nick, QStringLiteral("display"), chat);
+    return true;
+}
+
+int Inquiries::FindInquiry(const QString& kind, const QByteArray& name) const {
+    const QByteArray lower = name.toLower();
+    for (size_t i = 0; i < list_.size(); ++i)
+        if (list_[i]->kind == kind && list_[i]->target.toLower() == lower)
+            return int(i);
+    return -1;
+}
+
+Tinquiryitem* Inquiries::Find(const QString& kind, const QByteArray& name) {
+    const int position = FindInquiry(kind, name);
+    return position < 0 ? nullptr : list_[size_t(position)].get();
+}
+
+std::unique_ptr<Tinquiryitem> Inquiries::Take(int position) {
+    auto it = list_.begin() + position;
+    std::unique_ptr<Tinquiryitem> inquiry = std::move(*it);
+    list_.erase(it);
+    return inquiry;
+}
+
+void Inquiries::ShowInquiryResult(int position) {
+    if (position < 0 || position >= Count())
+        return;
+    // Taken off the list first: a purpose may start new inquiries or show a window.
+    std::unique_ptr<Tinquiryitem> inquiry = Take(position);
+    UseForPurpose(*inquiry);
+}
+
+void Inquiries::HostLookedUp(const QString& address) {
+    if (pendingDnsName_.isEmpty())
+        return;
+    const QByteArray name = std::exchange(pendingDnsName_, {});
+    const int position = FindInquiry(QStringLiteral("dns"), name);
+    if (position < 0)
+        return;
+    Tinquiryitem& inquiry = At(position);
+    inquiry.host = address.toUtf8();
+    events_.RaiseEvent(inquiry.chat, QStringLiteral("Response to my dns"), inquiry.target,
+                       inquiry.host, address);
+    ShowInquiryResult(FindInquiry(QStringLiteral("dns"), name));
+}
+
+void Inquiries::ExpireInquiries() {
+    const qint64 now = UnixNow();
+    for (size_t i = 0; i < list_.size();) {
+        if (now - list_[i]->created > kLifetimeSeconds) {
+            const bool dns = list_[i]->kind == QLatin1String("dns");
+            list_.erase(list_.begin() + qsizetype(i));
+            if (dns)
+                ForgetDnsLookup();
+        } else {
+            ++i;
+        }
+    }
+}
+
+void Inquiries::DiscardAll() {
+    list_.clear();
+    ++sessionGeneration_;
+}
+
+void Inquiries::ForgetDnsLookup() {
+    pendingDnsName_.clear();
+    if (hooks_.cancelLookup)
+        hooks_.cancelLookup();
+}
+
+void Inquiries::ForgetChat(const Tpickeritem* chat) {
+    for (auto& inquiry : list_)
+        if (inquiry->chat == chat)
+            inquiry->chat = nullptr;
+}
+
+} // namespace norvu

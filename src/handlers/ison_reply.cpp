@@ -1,0 +1,51 @@
+#include "handlers/ison_reply.h"
+
+#include "interfaces/notify_view.h"
+#include "base/program_events.h"
+#include "base/status_history.h"
+#include "handlers/inquiries.h"
+#include "base/protocol_text.h"
+
+namespace norvu {
+
+IsonReply::IsonReply(StatusHistory& status, ProgramEvents& events, Inquiries& inquiries)
+    : status_(status), events_(events), inquiries_(inquiries) {}
+
+void IsonReply::Install(ReplyTable& table) {
+    // An empty answer is an answer too: nobody of the list is on IRC.
+    table.Add("303", 3, [this](const ServerLine& line) { Apply(line.text); });
+}
+
+void IsonReply::Apply(const QByteArray& text) {
+    if (!view_)
+        return;
+    NotifyView& view = *view_;
+    // Whole names only: "bo" must not be online because "bob" is.
+    const QByteArray online = ' ' + text.trimmed().toLower() + ' ';
+    for (int row = 0; row < view.RowCount(); ++row) {
+        const QByteArray nick = view.RowNick(row).toLower();
+        if (nick.isEmpty())
+            continue;
+        const bool isOn = online.contains(' ' + nick + ' ');
+        if (isOn == view.RowOnline(row))
+            continue;
+        view.SetRowOnline(row, isOn);
+        view.ClearRowDetails(row);
+        const QString shown = DecodeProtocolText(nick);
+        if (!isOn) {
+            status_.AddStatus(shown + QStringLiteral(" has Left IRC."));
+            events_.RaiseEvent(nullptr, QStringLiteral("A User on your Notify List as Left IRC"),
+                               nick);
+            continue;
+        }
+        status_.AddStatus(shown + (view.FirstCheckMark() ? QStringLiteral(" is on IRC.")
+                                                         : QStringLiteral(" has joined IRC.")));
+        events_.RaiseEvent(nullptr, QStringLiteral("A User on your Notify List has Joined IRC"),
+                           nick);
+        inquiries_.StartRadar(nick);
+    }
+    view.ClearFirstCheckMark();
+    view.Refresh();
+}
+
+} // namespace norvu

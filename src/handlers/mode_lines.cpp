@@ -1,0 +1,227 @@
+// Channel MODE lines: the mode change list applied to the chat record, with the line each
+// change writes and the events it raises.
+#include "base/program_events.h"
+#include "chat/chat_registry.h"
+#include "handlers/user_lines.h"
+
+#include <array>
+
+namespace norvu {
+
+namespace {
+
+constexpr const char* kModeChanged = "Channel Mode has Changed";
+
+// m, n, t, p, s, i: one flag of the record each.
+struct FlagRow {
+    char letter;
+    char sign;
+    bool Tpickeritem::*flag;
+    const char* shown; // after "has changed the Channel Mode to: "
+    // The line is written only while this flag is clear ("Public" needs both p and s off).
+    bool Tpickeritem::*onlyWhenClear;
+    bool changedAlways;        // "Channel Mode has Changed" also for the initial modes
+    const char* eventWithLine; // a further event, raised with the line
+};
+
+constexpr std::array<FlagRow, 12> kFlags = {{
+    {'m', '+', &Tpickeritem::moderated, "Moderated.", nullptr, true, "Channel now Moderated"},
+    {'m', '-', &Tpickeritem::moderated, "UnModerated.", nullptr, false, nullptr},
+    {'n', '+', &Tpickeritem::noOutsideMessages, "No Outside Messages Allowed.", nullptr, false,
+     nullptr},
+    {'n', '-', &Tpickeritem::noOutsideMessages, "Outside Messages Allowed.", nullptr, false,
+     nullptr},
+    {'t', '+', &Tpickeritem::topicByOpsOnly, "Topic Changes by Ops Only.", nullptr, false, nullptr},
+    {'t', '-', &Tpickeritem::topicByOpsOnly, "Topic Changes can be made by anyone.", nullptr, false,
+     nullptr},
+    {'p', '+', &Tpickeritem::privateMode, "Private.", nullptr, false, nullptr},
+    {'p', '-', &Tpickeritem::privateMode, "Public", &Tpickeritem::secret, false, nullptr},
+    {'s', '+', &Tpickeritem::secret, "Secret.", nullptr, false, nullptr},
+    {'s', '-', &Tpickeritem::secret, "Public", &Tpickeritem::privateMode, false, nullptr},
+    {'i', '+', &Tpickeritem::inviteOnly, "Invite Only.", nullptr, false, nullptr},
+    {'i', '-', &Tpickeritem::inviteOnly, "Not Invite Only.", nullptr, false, nullptr},
+}};
+
+// Ranks. Today's servers have more than operator and voice: owners (q) and admins (a)
+// count as operators, half-operators (h) as voiced members.
+struct RankRow {
+    char letter;
+    char sign;
+    char rank; // the nick list's rank letter
+    const char* ownRank;
+    const char* before; // setter + before + nick + after
+    const char* after;
+    const char* ownEvent;
+    const char* otherEvent;
+};
+
+constexpr const char* kOpped = "You are Promoted to Channel Operator";
+constexpr const char* kOtherOpped = "A User is Promoted to Channel Operator";
+constexpr const char* kDeopped = "You are No longer Channel Operator";
+constexpr const char* kOtherDeopped = "A User is No longer Channel Operator";
+constexpr const char* kVoiced = "You are Promoted to Channel Voice";
+constexpr const char* kOtherVoiced = "A User is Promoted to Channel Voice";
+constexpr const char* kDevoiced = "You are No longer Channel Voice";
+constexpr const char* kOtherDevoiced = "A User is No longer Channel Voice";
+
+constexpr std::array<RankRow, 10> kRanks = {{
+    {'o', '+', NickList::kOp, "op", " has given ", " Ops.", kOpped, kOtherOpped},
+    {'q', '+', NickList::kOp, "op", " has given ", " Ops.", kOpped, kOtherOpped},
+    {'a', '+', NickList::kOp, "op", " has given ", " Ops.", kOpped, kOtherOpped},
+    {'o', '-', NickList::kMember, "slime", " has De-Opped ", ".", kDeopped, kOtherDeopped},
+    {'q', '-', NickList::kMember, "slime", " has De-Opped ", ".", kDeopped, kOtherDeopped},
+    {'a', '-', NickList::kMember, "slime", " has De-Opped ", ".", kDeopped, kOtherDeopped},
+    {'v', '+', NickList::kVoice, "voice", " has given ", " Voice.", kVoiced, kOtherVoiced},
+    {'h', '+', NickList::kVoice, "voice", " has given ", " Voice.", kVoiced, kOtherVoiced},
+    {'v', '-', NickList::kMember, "slime", " has De-Voiced ", ".", kDevoiced, kOtherDevoiced},
+    {'h', '-', NickList::kMember, "slime", " has De-Voiced ", ".", kDevoiced, kOtherDevoiced},
+}};
+
+// Which routine applies a letter; letters without a row are ignored.
+struct EntryRow {
+    char letter;
+    void (UserLineHandler::*apply)(const UserLineHandler::ModeLine&, const ModeChange&);
+};
+
+using H = UserLineHandler;
+constexpr std::array<EntryRow, 14> kEntries = {{
+    {'m', &H::ApplyFlag},
+    {'n', &H::ApplyFlag},
+    {'t', &H::ApplyFlag},
+    {'p', &H::ApplyFlag},
+    {'s', &H::ApplyFlag},
+    {'i', &H::ApplyFlag},
+    {'o', &H::ApplyRank},
+    {'q', &H::ApplyRank},
+    {'a', &H::ApplyRank},
+    {'v', &H::ApplyRank},
+    {'h', &H::ApplyRank},
+    {'b', &H::ApplyBan},
+    {'k', &H::ApplyKey},
+    {'l', &H::ApplyLimit},
+}};
+
+template <class Rows>
+auto FindRow(const Rows& rows, const ModeChange& change) -> decltype(&rows[0]) {
+    for (const auto& row : rows)
+        if (row.letter == change.letter && row.sign == change.sign)
+            return &row;
+    return nullptr;
+}
+
+} // namespace
+
+void UserLineHandler::OnMode(const UserLine& line) {
+    ModeLine mode;
+    mode.channel = line.target.trimmed();
+    mode.setter = line.nick;
+    modeChanges_.clear();
+    mode.chat = registry_.FindChannelChat(mode.channel);
+    if (!mode.chat)
+        return; // user modes are not shown
+    ApplyModes(mode, line.rest.trimmed());
+}
+
+void UserLineHandler::ApplyInitialModes(const QByteArray& channel, const QByteArray& modes) {
+    ModeLine mode;
+    mode.channel = channel.trimmed();
+    mode.initial = true;
+    modeChanges_.clear();
+    mode.chat = registry_.FindChannelChat(mode.channel);
+    if (!mode.chat)
+        return;
+    ApplyModes(mode, modes.trimmed());
+}
+
+void UserLineHandler::ApplyModes(const ModeLine& mode, const QByteArray& rest) {
+    ParseModeChanges(rest, modeChanges_);
+    // A copy: an event reaction may run another MODE line.
+    const QList<ModeChange> changes = modeChanges_;
+    for (const ModeChange& change : changes) {
+        // The chat may go while the events run (a script closing it): stop then.
+        if (!registry_.Contains(mode.chat))
+            return;
+        for (const EntryRow& row : kEntries) {
+            if (row.letter == change.letter) {
+                (this->*row.apply)(mode, change);
+                break;
+            }
+        }
+    }
+}
+
+void UserLineHandler::ApplyFlag(const ModeLine& mode, const ModeChange& change) {
+    const FlagRow* row = FindRow(kFlags, change);
+    if (!row)
+        return;
+    Tpickeritem* chat = mode.chat;
+    chat->*(row->flag) = change.sign == '+';
+    const bool writeLine = !mode.initial && !(row->onlyWhenClear && chat->*(row->onlyWhenClear));
+    if (writeLine)
+        Write(chat, "*** " + mode.setter + " has changed the Channel Mode to: " + row->shown);
+    if (writeLine || row->changedAlways)
+        RaiseEvent(chat, kModeChanged, mode.channel, {}, mode.setter);
+    if (writeLine && row->eventWithLine)
+        RaiseEvent(chat, row->eventWithLine, mode.channel, {}, mode.setter);
+}
+
+void UserLineHandler::ApplyRank(const ModeLine& mode, const ModeChange& change) {
+    const RankRow* row = FindRow(kRanks, change);
+    const QByteArray& nick = change.parameter;
+    if (!row || nick.isEmpty())
+        return;
+    Tpickeritem* chat = mode.chat;
+    const bool own = IsOwnNick(nick);
+    // A nick that is not in the channel changes nothing (but the user's own rank is kept
+    // even before the names have arrived).
+    if (!chat->nicks.SetRank(nick, row->rank) && !own)
+        return;
+    if (own)
+        chat->ownRank = QString::fromLatin1(row->ownRank);
+    if (!mode.initial)
+        Write(chat, "*** " + mode.setter + row->before + nick + row->after);
+    RaiseEvent(chat, own ? row->ownEvent : row->otherEvent, mode.channel, nick, mode.setter);
+}
+
+void UserLineHandler::ApplyBan(const ModeLine& mode, const ModeChange& change) {
+    if (mode.initial)
+        return;
+    const bool set = change.sign == '+';
+    Write(mode.chat,
+          "*** " + mode.setter + (set ? " has Banned " : " has UnBanned ") + change.parameter);
+    RaiseEvent(mode.chat, set ? "Someone being Banned" : "Someone being UnBanned", mode.channel,
+               change.parameter, mode.setter);
+}
+
+void UserLineHandler::ApplyKey(const ModeLine& mode, const ModeChange& change) {
+    Tpickeritem* chat = mode.chat;
+    const bool set = change.sign == '+';
+    chat->hasPassword = set;
+    chat->password = set ? change.parameter : QByteArray();
+    if (!mode.initial)
+        Write(chat,
+              set ? "*** " + mode.setter + " has set Channel Password to " + change.parameter + "."
+                  : "*** " + mode.setter + " has removed Channel Password.");
+    RaiseEvent(chat, kModeChanged, mode.channel, {}, mode.setter);
+}
+
+void UserLineHandler::ApplyLimit(const ModeLine& mode, const ModeChange& change) {
+    Tpickeritem* chat = mode.chat;
+    const bool set = change.sign == '+';
+    int limit = 100;
+    if (set) {
+        bool numeric = false;
+        limit = change.parameter.toInt(&numeric);
+        if (!numeric)
+            return; // a limit we cannot read changes nothing
+    }
+    chat->hasUserLimit = set;
+    chat->userLimit = limit;
+    if (!mode.initial)
+        Write(chat, set ? "*** " + mode.setter + " has set Channel User Limit to " +
+                              change.parameter + "."
+                        : "*** " + mode.setter + " has removed Channel User Limit.");
+    RaiseEvent(chat, kModeChanged, mode.channel, {}, mode.setter);
+}
+
+} // namespace norvu

@@ -1,0 +1,80 @@
+#include "handlers/sound_requests.h"
+
+#include "base/program_events.h"
+#include "chat/chat_registry.h"
+#include "handlers/messages.h"
+#include "base/protocol_text.h"
+
+#include <QDir>
+
+namespace norvu {
+
+SoundRequests::SoundRequests(ChatRegistry& registry, ProgramEvents& events)
+    : registry_(registry), events_(events) {}
+
+QString SoundRequests::Folder() const {
+    return hooks_.soundFolder ? hooks_.soundFolder() : QString();
+}
+
+bool SoundRequests::IsPlainFileName(const QString& name) {
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar c : name)
+        if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    return true;
+}
+
+QString SoundRequests::FindSoundFile(const QString& folder, const QString& name) {
+    if (folder.isEmpty() || !IsPlainFileName(name))
+        return {};
+    // Only names the folder lists are used, so nothing outside it can be reached.
+    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    if (entries.contains(name))
+        return name;
+    for (const QString& entry : entries)
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return entry;
+    return {};
+}
+
+void SoundRequests::HandleSoundCtcp(const UserLine& line, const QByteArray& body) {
+    const QByteArray fileName = body.mid(6);
+    if (!(hooks_.allSoundsDisabled && hooks_.allSoundsDisabled()) && hooks_.playSound) {
+        const QString folder = Folder();
+        const QString found =
+            FindSoundFile(folder, DecodeProtocolText(fileName.trimmed().toLower()));
+        if (!found.isEmpty())
+            hooks_.playSound(QDir(folder).filePath(found));
+    }
+    Tpickeritem* chat = MessageHandler::IsChannelTarget(line.target)
+                            ? registry_.FindChannelChat(line.target)
+                            : registry_.FindPrivateChat(line.nick);
+    if (!chat)
+        return;
+    registry_.WriteChatLine(chat, "*" + line.nick + " Plays " + fileName, 1);
+    events_.RaiseEvent(nullptr, QStringLiteral("Inbound SOUND"), line.nick, fileName,
+                       DecodeProtocolText(chat->address));
+}
+
+void SoundRequests::HandleSoundRequest(const UserLine& line) {
+    if (!line.rest.startsWith('!'))
+        return;
+    const QByteArray request = line.rest.mid(1);
+    const qsizetype blank = request.indexOf(' ');
+    if (blank < 0)
+        return;
+    const QByteArray nick = request.left(blank);
+    const QByteArray fileName = request.mid(blank + 1).trimmed();
+    if (!(hooks_.acceptRequests && hooks_.acceptRequests()) || !hooks_.currentNick ||
+        !hooks_.sendFile)
+        return;
+    if (nick.toLower() != hooks_.currentNick().toUtf8().toLower())
+        return;
+    const QString folder = Folder();
+    const QString found = FindSoundFile(folder, DecodeProtocolText(fileName));
+    if (!found.isEmpty())
+        hooks_.sendFile(line.nick, found, folder);
+}
+
+} // namespace norvu

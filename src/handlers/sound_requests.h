@@ -1,0 +1,57 @@
+#pragma once
+
+#include "handlers/user_line.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+namespace norvu {
+
+class ChatRegistry;
+class ProgramEvents;
+
+// Sounds other users ask for: a CTCP SOUND plays a file of the sound folder here, and
+// "!nick file" asks the user named to send that file by DCC. Both file names come from a
+// peer, so they are only ever looked up among the sound folder's own entries.
+class SoundRequests {
+public:
+    struct Hooks {
+        // The folder the requested sounds come from (SlashSoundFolder).
+        std::function<QString()> soundFolder;
+        // The "Disable all Sound Events" button is down.
+        std::function<bool()> allSoundsDisabled;
+        // The "Accept" option of the user requests.
+        std::function<bool()> acceptRequests;
+        std::function<QString()> currentNick;
+        // Plays a file (a full path inside the sound folder).
+        std::function<void(const QString& path)> playSound;
+        // Offers a file of the folder to nick by DCC.
+        std::function<void(const QByteArray& nick, const QString& fileName, const QString& folder)>
+            sendFile;
+    };
+
+    SoundRequests(ChatRegistry& registry, ProgramEvents& events);
+    void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+    Hooks& GetHooks() { return hooks_; }
+
+    // A CTCP SOUND request with its body ("SOUND file.wav").
+    void HandleSoundCtcp(const UserLine& line, const QByteArray& body);
+    // "!nick file" in a channel or privately.
+    void HandleSoundRequest(const UserLine& line);
+
+    // The name of an entry of folder matching name (exactly, else ignoring case); empty
+    // when there is none or when the name could reach outside the folder.
+    static QString FindSoundFile(const QString& folder, const QString& name);
+    // A bare file name: no separators, not "." or "..", no control characters.
+    static bool IsPlainFileName(const QString& name);
+
+private:
+    QString Folder() const;
+
+    ChatRegistry& registry_;
+    ProgramEvents& events_;
+    Hooks hooks_;
+};
+
+} // namespace norvu

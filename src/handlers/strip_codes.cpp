@@ -1,0 +1,48 @@
+#include "handlers/strip_codes.h"
+
+namespace norvu {
+
+namespace {
+
+unsigned CodeOf(QChar c) {
+    return c.unicode();
+}
+unsigned CodeOf(char c) {
+    return static_cast<unsigned char>(c);
+}
+
+template <class Text> Text StripCodesIn(const Text& text) {
+    Text out;
+    out.reserve(text.size());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto code = CodeOf(text.at(i));
+        if (code == 2 || code == 31 || code == 22 || code == 15)
+            continue;
+        if (code == 3) {
+            int taken = 0;
+            while (taken < 5 && i + 1 < size) {
+                const auto next = CodeOf(text.at(i + 1));
+                if (!((next >= '0' && next <= '9') || next == ','))
+                    break;
+                ++i;
+                ++taken;
+            }
+            continue;
+        }
+        out.append(text.at(i));
+    }
+    return out;
+}
+
+} // namespace
+
+QString StripCodes(const QString& text) {
+    return StripCodesIn(text);
+}
+
+QByteArray StripCodes(const QByteArray& text) {
+    return StripCodesIn(text);
+}
+
+} // namespace norvu

@@ -1,0 +1,137 @@
+#include "handlers/user_lines.h"
+
+#include "base/program_events.h"
+#include "chat/chat_registry.h"
+#include "base/status_history.h"
+#include "handlers/messages.h"
+#include "base/protocol_text.h"
+#include "handlers/strip_codes.h"
+
+#include <array>
+
+namespace norvu {
+
+namespace {
+
+struct CommandRow {
+    const char* command;
+    // Fields the handler needs: nick and address (2), command, target, words of the rest.
+    int minFields;
+    void (UserLineHandler::*handler)(const UserLine&);
+    bool gated; // a message: the ignore and flood gates apply
+};
+
+// QUIT needs no target: a quit without a reason still takes the nick out of the lists.
+// KICK needs the victim; whether a reason follows is the handler's to check.
+constexpr std::array<CommandRow, 10> kCommands = {{
+    {"PRIVMSG", 4, &UserLineHandler::OnPrivmsg, true},
+    {"NOTICE", 4, &UserLineHandler::OnNotice, true},
+    {"JOIN", 4, &UserLineHandler::OnJoin, false},
+    {"PART", 4, &UserLineHandler::OnPart, false},
+    {"QUIT", 3, &UserLineHandler::OnQuit, false},
+    {"NICK", 4, &UserLineHandler::OnNick, false},
+    {"TOPIC", 4, &UserLineHandler::OnTopic, false},
+    {"INVITE", 5, &UserLineHandler::OnInvite, false},
+    {"KICK", 5, &UserLineHandler::OnKick, false},
+    {"MODE", 5, &UserLineHandler::OnMode, false},
+}};
+
+// A channel name an invitation may make us join: one name, no list and not "0", which
+// would be "leave every channel". A hostile inviter must not steer us further than that.
+bool IsJoinableChannel(const QByteArray& channel) {
+    static constexpr char kPrefixes[] = "#&+!";
+    if (channel.size() < 2 || !QByteArray(kPrefixes).contains(channel.at(0)))
+        return false;
+    for (char c : channel)
+        if (c == ',' || c == ' ' || c == 7 || c == '\0')
+            return false;
+    return true;
+}
+
+} // namespace
+
+UserLineHandler::UserLineHandler(ChatRegistry& registry, StatusHistory& status,
+                                 ProgramEvents& events)
+    : registry_(registry), status_(status), events_(events) {}
+
+void UserLineHandler::HandleUserLine(const QByteArray& line) {
+    UserLine cut;
+    if (!CutUserLine(line, cut))
+        return;
+    for (const CommandRow& row : kCommands) {
+        if (cut.command != row.command)
+            continue;
+        if (cut.fields < row.minFields)
+            return;
+        if (row.gated && !PassesGates(cut))
+            return;
+        (this->*row.handler)(cut);
+        return;
+    }
+}
+
+bool UserLineHandler::PassesGates(const UserLine& line) {
+    if (gates_->IsIgnored(line.lnick, line.address))
+        return false;
+    if (gates_->FloodProtectionOn() && gates_->CheckFlood(line.target, line.nick, line.address))
+        return false;
+    return true;
+}
+
+void UserLineHandler::OnPrivmsg(const UserLine& line) {
+    if (messages_)
+        messages_->HandlePrivmsg(line);
+}
+
+void UserLineHandler::OnNotice(const UserLine& line) {
+    if (messages_)
+        messages_->HandleNotice(line);
+}
+
+void UserLineHandler::OnTopic(const UserLine& line) {
+    Tpickeritem* chat = registry_.FindChannelChat(line.target);
+    if (!chat)
+        return;
+    const QByteArray& topic = line.rest;
+    chat->topic = topic;
+    registry_.ShowTopic(chat, DecodeProtocolText(chat->name + ": " + StripCodes(topic)));
+    Write(chat, "TOPIC by " + line.nick + ": " + topic);
+    RaiseEvent(chat, "Channel Topic has Changed", line.target, {}, topic);
+}
+
+void UserLineHandler::OnInvite(const UserLine& line) {
+    const QByteArray channel = line.rest.trimmed();
+    RaiseEvent(nullptr, "You Receiving Invitation to Join a Channel", channel, {}, line.nick);
+    Status(line.nick + " has Invited you to " + channel + ".");
+    if (!hooks_.joinOnInvite || !hooks_.joinOnInvite() || !IsJoinableChannel(channel))
+        return;
+    Send("JOIN " + channel);
+    Status("Trying to Join " + channel + ".");
+}
+
+// --- helpers
+
+bool UserLineHandler::IsOwnNick(const QByteArray& nick) const {
+    return hooks_.currentNick && SameIgnoringCase(nick, hooks_.currentNick().toUtf8());
+}
+
+void UserLineHandler::Write(Tpickeritem* chat, const QByteArray& text) {
+    registry_.WriteChatLine(chat, text, 0);
+}
+
+void UserLineHandler::Status(const QByteArray& text) {
+    status_.AddStatus(DecodeProtocolText(text));
+}
+
+void UserLineHandler::RaiseEvent(Tpickeritem* chat, const char* event, const QByteArray& nick,
+                                 const QByteArray& address, const QByteArray& subject) {
+    events_.RaiseEvent(chat, QString::fromLatin1(event), nick, address,
+                       DecodeProtocolText(subject));
+}
+
+void UserLineHandler::Send(const QByteArray& line) {
+    if (hooks_.sendServerLine)
+        hooks_.sendServerLine(line);
+}
+
+} // namespace norvu

@@ -1,0 +1,424 @@
+#include "session/session.h"
+
+#include "base/guard.h"
+#include "base/program_events.h"
+#include "base/status_history.h"
+#include "base/entry_codes.h"
+#include "session/ident_responder.h"
+#include "session/port_choice.h"
+#include "base/protocol_text.h"
+#include "net/stream_socket.h"
+
+#include <QElapsedTimer>
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+namespace norvu {
+
+namespace {
+
+// The protocol's line limit (512) less CR LF.
+constexpr qsizetype kMaxLineBytes = 510;
+// Reads per socket notice: the component hands out at most 255 bytes per read.
+constexpr int kReadsPerNotice = 64;
+
+qint64 MonotonicMs() {
+    static QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock.elapsed();
+}
+
+// A line as it may go on the wire: nothing that would end it early (CR, LF, NUL, so a
+// text cannot smuggle in a second command) and at most 510 bytes, never cut inside a
+// UTF-8 character.
+QByteArray WireLine(const QByteArray& line) {
+    QByteArray out;
+    out.reserve(line.size());
+    for (char c : line) {
+        if (c != '\r' && c != '\n' && c != '\0')
+            out.append(c);
+    }
+    if (out.size() > kMaxLineBytes) {
+        qsizetype cut = kMaxLineBytes;
+        for (int back = 0; back < 3 && cut > 0 && (uchar(out.at(cut)) & 0xC0) == 0x80; ++back)
+            --cut;
+        out.truncate(cut);
+    }
+    return out;
+}
+
+QByteArray CommandWord(const QByteArray& line) {
+    const qsizetype blank = line.indexOf(' ');
+    return blank < 0 ? line : line.left(blank);
+}
+
+// PONG and QUIT must not wait behind paced lines: a late PONG gets us dropped, and QUIT
+// goes out just before the socket closes.
+bool IsUrgent(const QByteArray& line) {
+    const QByteArray command = CommandWord(line).toUpper();
+    return command == "PONG" || command == "QUIT";
+}
+
+} // namespace
+
+IrcSession::IrcSession(StatusHistory& status, ProgramEvents& events,
+                       std::unique_ptr<ServerLink> link, QObject* parent)
+    : QObject(parent), status_(status), events_(events), link_(std::move(link)), raw_(status, this),
+      rawInput_([this](const QByteArray& line) { SendServerLine(line); }),
+      ident_(new IdentResponder(status, raw_, this)), nowMs_(&MonotonicMs) {
+    housekeeping_.setInterval(60 * 1000);
+    connect(&housekeeping_, &QTimer::timeout, this,
+            [this] { Guarded([this] { HousekeepingTick(); }); });
+    sendTimer_.setSingleShot(true);
+    connect(&sendTimer_, &QTimer::timeout, this, [this] { Guarded([this] { PumpSendQueue(); }); });
+    WireLink();
+    InstallReplyRows();
+}
+
+IrcSession::~IrcSession() = default;
+
+void IrcSession::WireLink() {
+    link_->events.lookupDone = [this](int errorCode, const QString& address) {
+        Guarded([&] { OnLookupDone(errorCode, address); });
+    };
+    link_->events.connected = [this] { Guarded([this] { OnConnected(); }); };
+    link_->events.readable = [this] { Guarded([this] { OnReadable(); }); };
+    link_->events.timedOut = [this] { Guarded([this] { OnTimedOut(); }); };
+    link_->events.disconnected = [this](const QString& reason) {
+        Guarded([&] { OnDisconnected(reason); });
+    };
+}
+
+void IrcSession::SetSettings(const SessionSettings& settings) {
+    settings_ = settings;
+}
+
+void IrcSession::SetButtons(bool connectEnabled) {
+    emit ConnectEnabledChanged(connectEnabled);
+    emit DisconnectEnabledChanged(!connectEnabled);
+}
+
+// --- connecting
+
+QString IrcSession::Connect(const QString& host, const QString& portList, const QString& label) {
+    if (hooks_.stopRecentServersTimer)
+        hooks_.stopRecentServersTimer();
+    const auto ports = ParsePortList(portList);
+    if (!ports)
+        return QStringLiteral("You have specified an invalid Port: ") + portList;
+    serverPort_ = ChoosePort(host, *ports, serverHost_, serverPort_);
+    serverHost_ = host;
+    serverLabel_ = label;
+    StartLookup();
+    return QString();
+}
+
+void IrcSession::ConnectRecent(const QString& host, int port, const QString& label) {
+    serverHost_ = host;
+    serverPort_ = port;
+    serverLabel_ = label;
+    StartLookup();
+}
+
+void IrcSession::StartLookup() {
+    emit ConnectEnabledChanged(false);
+    link_->LookupHost(serverHost_);
+}
+
+void IrcSession::OnLookupDone(int errorCode, const QString& address) {
+    SetButtons(false);
+    if (errorCode != 0 || address.isEmpty()) {
+        status_.AddStatus(QStringLiteral("Can't find ") + serverHost_ +
+                          QStringLiteral(". Check spelling and try again."));
+        SetButtons(true);
+        return;
+    }
+    const int port =
+        serverPort_ > kConfirmedPortOffset ? serverPort_ - kConfirmedPortOffset : serverPort_;
+    ConnectTo(address, quint16(port));
+}
+
+void IrcSession::ConnectTo(const QString& address, quint16 port) {
+    status_.AddStatus(QString());
+    raw_.ClearView();
+    SetButtons(false);
+    status_.AddStatus(QStringLiteral("Attempting to Connect to ") + serverHost_ +
+                      QStringLiteral(" on Port ") + QString::number(port));
+    try {
+        link_->Open(address, port);
+        socketOpen_ = true;
+    } catch (const ESockError& error) {
+        const QString message = QString::fromLocal8Bit(error.what());
+        status_.AddStatus(message);
+        if (message.contains(QString::fromLocal8Bit(std::strerror(EADDRNOTAVAIL))) ||
+            message.contains(QStringLiteral("10049"))) {
+            status_.AddStatus(QStringLiteral("Can't Connect: ") + serverHost_ +
+                              QStringLiteral(" is not available (check spelling of HOST)."));
+        }
+    }
+}
+
+void IrcSession::OnConnected() {
+    connected_ = true;
+    socketOpen_ = true;
+    status_.AddStatus(QStringLiteral("Connected - Logging In..."));
+    const QString identId = settings_.identd.trimmed().isEmpty()
+                                ? QString::fromLatin1(UserNameFor(settings_))
+                                : settings_.identd;
+    if (settings_.identEnabled)
+        ident_->Start(settings_.identPort, identId);
+    emit RawInputEnabledChanged(true);
+    settings_.currentNick = LoginNick(settings_);
+    firstTriedNick_ = settings_.currentNick;
+    lastTriedNick_ = settings_.currentNick;
+    nickAttempts_ = 0;
+    nickTaken_ = false;
+    SendServerLine(QStringLiteral("NICK ") + settings_.currentNick);
+    const QString name =
+        settings_.name.trimmed().isEmpty() ? settings_.currentNick : settings_.name.trimmed();
+    SendServerLine("USER " + UserNameFor(settings_) + " empty empty :" + name.toUtf8());
+    ownAddress_ = link_->LocalAddress();
+}
+
+// --- receiving
+
+void IrcSession::OnReadable() {
+    if (!connected_)
+        return;
+    QByteArray received;
+    for (int i = 0; i < kReadsPerNotice; ++i) {
+        const QByteArray bytes = link_->Read();
+        if (bytes.isEmpty())
+            break;
+        received.append(bytes);
+    }
+    if (!received.isEmpty())
+        ReceiveBytes(received);
+}
+
+void IrcSession::ReceiveBytes(const QByteArray& bytes) {
+    framer_.Append(bytes);
+    if (framingActive_)
+        return; // the running loop takes the new data
+    framingActive_ = true;
+    RunFraming(generation_);
+}
+
+// Lines are handled for a short time slice; then the loop returns to the event loop and
+// continues from a zero-time timer, so input, redraws and further reads get their turn
+// without a nested event loop. Ending the session bumps the generation, which stops an
+// older continuation.
+void IrcSession::RunFraming(quint64 generation) {
+    if (generation != generation_)
+        return;
+    QElapsedTimer slice;
+    slice.start();
+    QByteArray line;
+    while (framer_.NextLine(line)) {
+        if (!line.isEmpty())
+            Guarded([&] { DispatchLine(line); }); // one bad line must not stall the rest
+        if (generation != generation_)
+            return;
+        if (slice.elapsed() >= framingSliceMs_) {
+            QTimer::singleShot(0, this, [this, generation] {
+                Guarded([this, generation] { RunFraming(generation); });
+            });
+            return;
+        }
+    }
+    framingActive_ = false;
+}
+
+void IrcSession::DispatchLine(const QByteArray& line) {
+    raw_.RawLog(line, RawDirection::Server);
+    if (!line.startsWith(':')) {
+        using Handler = void (IrcSession::*)(const QByteArray&);
+        struct Row {
+            const char* command;
+            Handler handler;
+        };
+        static constexpr std::array<Row, 2> rows = {{
+            {"PING", &IrcSession::HandlePing},
+            {"ERROR", &IrcSession::HandleError},
+        }};
+        const QByteArray command = CommandWord(line);
+        for (const Row& row : rows) {
+            if (command == row.command) {
+                (this->*row.handler)(line);
+                return;
+            }
+        }
+        return; // any other line without prefix is ignored
+    }
+    if (!serverPrefix_.isEmpty()) {
+        // The whole first word must match: a nick that merely begins like the server's
+        // name must not pass for the server.
+        if (CommandWord(line) == serverPrefix_)
+            HandleServerLine(line);
+        else if (userLineHandler_)
+            userLineHandler_(line);
+        return;
+    }
+    if (line.contains(' '))
+        HandleServerLine(line);
+}
+
+void IrcSession::HandlePing(const QByteArray& line) {
+    if (line.size() > 5)
+        SendServerLine("PONG " + line.mid(5)); // the token goes back unchanged
+}
+
+void IrcSession::HandleError(const QByteArray& line) {
+    if (!line.startsWith("ERROR :"))
+        return;
+    QByteArray reason = line.mid(7);
+    const qsizetype open = reason.indexOf('(');
+    if (open >= 0) {
+        // The inner text of the parentheses: "Closing Link: nick (Ping timeout)".
+        reason = reason.mid(open + 1);
+        const qsizetype close = reason.lastIndexOf(')');
+        reason = close >= 0 ? reason.left(close) : reason;
+    }
+    status_.AddStatus(DecodeProtocolText(reason));
+    link_->Close();
+    status_.AddStatus(QStringLiteral("Disconnected."));
+    EndSession();
+}
+
+// --- sending
+
+void IrcSession::SendServerLine(const QByteArray& line) {
+    if (!connected_)
+        return;
+    const QByteArray wire = WireLine(line);
+    sendQueue_.Push(wire, IsUrgent(wire), nowMs_());
+    PumpSendQueue();
+}
+
+void IrcSession::SendAutomaticLine(const QByteArray& line) {
+    if (!connected_)
+        return;
+    if (sendQueue_.PushAutomatic(WireLine(line), nowMs_()))
+        PumpSendQueue();
+}
+
+void IrcSession::PumpSendQueue() {
+    if (!connected_) {
+        sendQueue_.Clear();
+        return;
+    }
+    const qint64 now = nowMs_();
+    const QList<QByteArray> ready = sendQueue_.TakeReady(now);
+    for (const QByteArray& line : ready) {
+        link_->Write(line + "\r\n");
+        emit LineSent(line);
+        if (raw_.ShowRawData())
+            raw_.RawLog(line, RawDirection::User);
+    }
+    const qint64 wait = sendQueue_.MsUntilNext(now);
+    if (wait > 0)
+        sendTimer_.start(int(qMin<qint64>(wait, 60 * 1000)));
+}
+
+void IrcSession::SendQuit() {
+    if (settings_.xquit)
+        SendServerLine(QStringLiteral("QUIT :") + EscapeEntryCodes(settings_.quit));
+    else
+        SendServerLine("QUIT");
+}
+
+// --- ending
+
+void IrcSession::Disconnect() {
+    SendQuit();
+    EndSession();
+}
+
+void IrcSession::Shutdown() {
+    shuttingDown_ = true;
+    SendQuit();
+    ++generation_;
+    framer_.Clear();
+    framingActive_ = false;
+    housekeeping_.stop();
+    sendTimer_.stop();
+    sendQueue_.Clear();
+    link_->Close();
+    connected_ = false;
+    socketOpen_ = false;
+    ident_->Stop();
+}
+
+void IrcSession::OnTimedOut() {
+    status_.AddStatus(QStringLiteral("Connection Timeout - Can't find Server"));
+    EndSession();
+}
+
+void IrcSession::OnDisconnected(const QString& reason) {
+    if (shuttingDown_ || (!connected_ && !socketOpen_))
+        return;
+    if (!reason.isEmpty())
+        status_.AddStatus(reason); // why a connection failed: "Connection refused"
+    EndSession();
+}
+
+void IrcSession::EndSession() {
+    if (endingSession_)
+        return;
+    endingSession_ = true;
+    // Each other subsystem's clean-up runs guarded: one failing step must not keep the
+    // rest of the session from being torn down.
+    const auto run = [](const std::function<void()>& hook) {
+        if (hook)
+            Guarded(hook);
+    };
+    Guarded(
+        [this] { events_.RaiseEvent(nullptr, QStringLiteral("You Disconnecting from Server")); });
+    serverPrefix_.clear();
+    nickTaken_ = false;
+    framingActive_ = false;
+    ++generation_; // stops a pending framing continuation
+    framer_.Clear();
+    housekeeping_.stop();
+    run(hooks_.discardInquiries);
+    firstTriedNick_ = settings_.currentNick;
+    run(hooks_.forgetDnsLookup);
+    run(hooks_.resetDccOfferPrompts);
+    SetButtons(true);
+    status_.AddStatus(QStringLiteral("Disconnected."));
+    link_->Close();
+    socketOpen_ = false;
+    connected_ = false;
+    sendQueue_.Clear();
+    sendTimer_.stop();
+    run(hooks_.resetNotifyEntries);
+    emit ServerTextCleared();
+    Guarded([this] { raw_.EndLoggingByShutdown(); });
+    run(hooks_.closeDccChats);
+    run(hooks_.stopAllReceives);
+    run(hooks_.stopAllSends);
+    run(hooks_.fileServerOff);
+    ident_->Stop();
+    run(hooks_.removeAllChats);
+    run(hooks_.pickerSelectFirstRow);
+    run(hooks_.forgetEntryFocus);
+    endingSession_ = false;
+    emit SessionEnded();
+}
+
+void IrcSession::HousekeepingTick() {
+    if (++housekeepingTicks_ < 2)
+        return;
+    housekeepingTicks_ = 0;
+    for (const auto* hook : {&hooks_.notifyCheck, &hooks_.expireInquiries,
+                             &hooks_.expireDccChatOffers, &hooks_.expireResumeRecords}) {
+        if (*hook)
+            Guarded(*hook);
+    }
+}
+
+} // namespace norvu

@@ -1,0 +1,185 @@
+#pragma once
+
+#include "session/line_framer.h"
+#include "session/raw_data.h"
+#include "session/reply_table.h"
+#include "session/send_queue.h"
+#include "session/server_link.h"
+#include "session/session_hooks.h"
+#include "session/session_settings.h"
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+namespace norvu {
+
+class IdentResponder;
+class ProgramEvents;
+class StatusHistory;
+
+// The one connection to an IRC server: host and port choice, lookup, connect, login,
+// framing of the received stream into lines, dispatch, sending, PING, ERROR, QUIT and the
+// clean-up that ends every session (EndSession). The GUI shows its state through the
+// signals and calls the operations; nothing here knows about widgets.
+class IrcSession : public QObject {
+    Q_OBJECT
+public:
+    IrcSession(StatusHistory& status, ProgramEvents& events, std::unique_ptr<ServerLink> link,
+               QObject* parent = nullptr);
+    ~IrcSession() override;
+
+    // --- settings and wiring
+    SessionSettings& Settings() { return settings_; }
+    const SessionSettings& Settings() const { return settings_; }
+    void SetSettings(const SessionSettings& settings);
+    SessionHooks& Hooks() { return hooks_; }
+    RawData& Raw() { return raw_; }
+    RawInput& RawInputBox() { return rawInput_; }
+    IdentResponder& Ident() { return *ident_; }
+    ServerLink& Link() { return *link_; }
+    // Server replies by command; other handlers add their rows here.
+    ReplyTable& Replies() { return replies_; }
+    // Lines from users (prefix other than the server's): JOIN, PRIVMSG, ...
+    void SetUserLineHandler(std::function<void(const QByteArray& line)> handler) {
+        userLineHandler_ = std::move(handler);
+    }
+
+    // --- state
+    QString ConnectionState() const {
+        return connected_ ? QStringLiteral("connected") : QStringLiteral("disconnected");
+    }
+    bool IsConnected() const { return connected_; }
+    bool LoginCompleted() const { return housekeeping_.isActive(); }
+    QString CurrentNick() const { return settings_.currentNick; }
+    QString ServerHost() const { return serverHost_; }
+    int ServerPort() const { return serverPort_; } // + 1000000 once login confirmed it
+    QString ServerLabel() const { return serverLabel_; }
+    QString OwnAddress() const { return ownAddress_; }
+    QByteArray ServerPrefix() const { return serverPrefix_; }
+    bool FramingActive() const { return framingActive_; }
+    bool ShuttingDown() const { return shuttingDown_; }
+
+    // --- operations
+    // The connect button for a server entry: host, its port list ("6667,6668"), and the
+    // label folder caption + " - " + entry caption. Returns the message box text for an
+    // invalid port list (and does nothing then); empty when the lookup started.
+    QString Connect(const QString& host, const QString& portList, const QString& label);
+    // A recent server: host and port known, straight to the lookup.
+    void ConnectRecent(const QString& host, int port, const QString& label);
+    void ConnectTo(const QString& address, quint16 port);
+    // The disconnect button: QUIT (with the quit message when xquit is on), then EndSession.
+    void Disconnect();
+    // Program shut-down: QUIT as above, close the connection, and ignore its disconnect.
+    void Shutdown();
+    void EndSession();
+
+    // The one way to send to the server; only while connected. Control characters that
+    // would end the line (CR, LF, NUL) are removed and the line is cut at 510 bytes.
+    void SendServerLine(const QByteArray& line);
+    void SendServerLine(const QString& line) { SendServerLine(line.toUtf8()); }
+    void SendServerLine(const char* line) { SendServerLine(QByteArray(line)); }
+    // An answer the program gives another user on its own (a CTCP reply, the away text):
+    // sent after everything else that waits, and dropped when too many such answers wait
+    // already, so that other users cannot crowd out what the user sends.
+    void SendAutomaticLine(const QByteArray& line);
+
+    // The nickname after nick in the nickname list (wrapping), or the first one.
+    QString NextNick(const QString& nick) const;
+    // The server confirmed a new nickname of the user (a NICK line of ours): it becomes
+    // current, joins the nickname list when missing and shows in the nickname panel.
+    void AdoptNick(const QString& nick);
+
+    // --- entries for the line path (also used by tests, the fuzz target and benchmarks)
+    // Bytes as read from the socket: framed and dispatched, yielding to the event loop
+    // between time slices.
+    void ReceiveBytes(const QByteArray& bytes);
+    void DispatchLine(const QByteArray& line);
+    void HandleServerLine(const QByteArray& line);
+    void AddServerText(const QString& text);
+    // One tick of the 60-second housekeeping timer.
+    void HousekeepingTick();
+    // Time slice of the framing loop before it yields (milliseconds).
+    void SetFramingSlice(int ms) { framingSliceMs_ = ms; }
+    // The clock of the send queue (milliseconds); tests pass a fake one.
+    void SetClock(std::function<qint64()> nowMs) { nowMs_ = std::move(nowMs); }
+    // Sends what the pace allows now and schedules the rest (the send timer calls it).
+    void PumpSendQueue();
+    qsizetype SendQueueWaiting() const { return sendQueue_.Waiting(); }
+
+signals:
+    void ConnectEnabledChanged(bool enabled);
+    void DisconnectEnabledChanged(bool enabled);
+    // The nickname panel's text: "Your Nickname is: " + nick.
+    void NicknamePanelChanged(const QString& text);
+    // A line for the "Message of the Day" view, and its emptying.
+    void ServerTextAdded(const QString& text);
+    void ServerTextCleared();
+    void RawInputEnabledChanged(bool enabled);
+    void LoginComplete();
+    void SessionEnded();
+    // A line really written to the socket (without CR LF).
+    void LineSent(const QByteArray& line);
+
+private:
+    void WireLink();
+    void OnLookupDone(int errorCode, const QString& address);
+    void OnConnected();
+    void OnReadable();
+    void OnTimedOut();
+    void OnDisconnected(const QString& reason);
+    void RunFraming(quint64 generation);
+    void HandlePing(const QByteArray& line);
+    void HandleError(const QByteArray& line);
+    void SetButtons(bool connectEnabled);
+    void StartLookup();
+    void SendQuit();
+
+    // Login (session_login.cpp).
+    void InstallReplyRows();
+    bool FirstLineCheck(const ServerLine& line);
+    void NickRefusedBeforeLogin(const QString& refused);
+    void OnNickInUse(const ServerLine& line);
+    void OnNickUnusable(const ServerLine& line);
+    void CompleteLogin(const ServerLine& line);
+
+    StatusHistory& status_;
+    ProgramEvents& events_;
+    std::unique_ptr<ServerLink> link_;
+    SessionSettings settings_;
+    SessionHooks hooks_;
+    RawData raw_;
+    RawInput rawInput_;
+    IdentResponder* ident_;
+    ReplyTable replies_;
+    std::function<void(const QByteArray&)> userLineHandler_;
+
+    bool connected_ = false;
+    bool socketOpen_ = false;
+    bool shuttingDown_ = false;
+    bool endingSession_ = false;
+    QString serverHost_;
+    int serverPort_ = 0;
+    QString serverLabel_;
+    QString firstTriedNick_;
+    QString lastTriedNick_;
+    QByteArray serverPrefix_;
+    bool nickTaken_ = false; // a server line addressed to our nickname has arrived
+    int nickAttempts_ = 0;   // refusals while logging in, to stop walking the list
+    QString ownAddress_;
+
+    LineFramer framer_;
+    bool framingActive_ = false;
+    quint64 generation_ = 0;
+    int framingSliceMs_ = 5;
+
+    SendQueue sendQueue_;
+    QTimer sendTimer_;
+    std::function<qint64()> nowMs_;
+
+    QTimer housekeeping_;
+    int housekeepingTicks_ = 0;
+};
+
+} // namespace norvu

@@ -1,0 +1,145 @@
+// The second half of login and the server replies it rests on: the first server line,
+// nickname refusals before and after login, and the end of the message of the day.
+#include "base/program_events.h"
+#include "base/status_history.h"
+#include "base/entry_codes.h"
+#include "session/port_choice.h"
+#include "base/protocol_text.h"
+#include "session/session.h"
+
+namespace norvu {
+
+namespace {
+
+bool IsNickRefusal(const QByteArray& command) {
+    return command == "432" || command == "433";
+}
+
+} // namespace
+
+void IrcSession::InstallReplyRows() {
+    const auto serverText = [this](const ServerLine& line) {
+        AddServerText(DecodeProtocolText(line.text));
+    };
+    for (const char* command : {"NOTICE", "1", "2", "3", "4", "372", "375", "377"})
+        replies_.Add(command, 3, serverText);
+    const auto complete = [this](const ServerLine& line) { CompleteLogin(line); };
+    replies_.Add("376", 3, complete);
+    replies_.Add("422", 3, complete); // no MOTD: login is just as complete
+    replies_.Add("432", 4, [this](const ServerLine& line) { OnNickUnusable(line); });
+    replies_.Add("433", 4, [this](const ServerLine& line) { OnNickInUse(line); });
+}
+
+void IrcSession::AddServerText(const QString& text) {
+    emit ServerTextAdded(text);
+}
+
+void IrcSession::HandleServerLine(const QByteArray& raw) {
+    ServerLine line;
+    if (!ServerLine::Parse(raw, line))
+        return;
+    if (serverPrefix_.isEmpty())
+        serverPrefix_ = line.prefix;
+    if (!nickTaken_ && !FirstLineCheck(line))
+        return;
+    replies_.Dispatch(line);
+}
+
+// Until a line addressed to our nickname arrives, lines to "auth" or "*" (servers use
+// both before login) are handled normally, except a nickname refusal, which walks the
+// nickname list. The first line addressed to anything else tells our nickname and is not
+// handled further.
+bool IrcSession::FirstLineCheck(const ServerLine& line) {
+    if (line.target.toLower() == "auth")
+        return true;
+    if (line.target == "*") {
+        if (!IsNickRefusal(line.command))
+            return true;
+        NickRefusedBeforeLogin(lastTriedNick_);
+        return false;
+    }
+    nickTaken_ = true;
+    const QString nick = DecodeProtocolText(line.target);
+    settings_.currentNick = nick;
+    status_.AddStatus(QStringLiteral("You are now ") + nick + QStringLiteral("."));
+    emit NicknamePanelChanged(QStringLiteral("Your Nickname is: ") + nick);
+    return false;
+}
+
+void IrcSession::NickRefusedBeforeLogin(const QString& refused) {
+    const QString next = NextNick(refused);
+    // Besides coming back to the first nickname, stop once every entry had its turn: a
+    // current nickname that is not in the list would otherwise be walked round for ever.
+    ++nickAttempts_;
+    if (next == firstTriedNick_ || nickAttempts_ > settings_.nicks.size()) {
+        status_.AddStatus(QStringLiteral(
+            "All your Nicknames are in use by other users.  Please create a new Nickname."));
+        EndSession();
+        return;
+    }
+    status_.AddStatus(refused + QStringLiteral(" is already in use, trying ") + next +
+                      QStringLiteral(" instead..."));
+    SendServerLine(QStringLiteral("NICK ") + next);
+    lastTriedNick_ = next;
+    settings_.currentNick = next;
+}
+
+void IrcSession::OnNickInUse(const ServerLine& line) {
+    const QString refused = DecodeProtocolText(line.Words().constFirst());
+    if (LoginCompleted())
+        status_.AddStatus(refused + QStringLiteral(" is already in use."));
+    else
+        NickRefusedBeforeLogin(refused);
+}
+
+void IrcSession::OnNickUnusable(const ServerLine& line) {
+    const QString refused = DecodeProtocolText(line.Words().constFirst());
+    status_.AddStatus(refused + QStringLiteral(" cannot be used as a Nickname."));
+}
+
+void IrcSession::CompleteLogin(const ServerLine& line) {
+    const auto run = [](const std::function<void()>& hook) {
+        if (hook)
+            hook();
+    };
+    events_.RaiseEvent(nullptr, QStringLiteral("You Connecting to Server"));
+    run(hooks_.enableChannelListToolbar);
+    connected_ = true;
+    const QString target = DecodeProtocolText(line.target);
+    if (target != settings_.currentNick && target.toLower() != QStringLiteral("auth"))
+        SendServerLine(QStringLiteral("NICK ") + settings_.currentNick); // ask again
+    status_.AddStatus(QStringLiteral("Ready."));
+    run(hooks_.recordRecentServer);
+    housekeepingTicks_ = 0;
+    run(hooks_.notifyCheck);
+    housekeeping_.start();
+    if (serverPort_ < kConfirmedPortOffset)
+        serverPort_ += kConfirmedPortOffset; // a repeated 376 (/motd) must not add twice
+    run(hooks_.enableChannelListButtons);
+    SendServerLine(QStringLiteral("MODE ") + settings_.currentNick +
+                   (settings_.invisible ? QStringLiteral(" +i") : QStringLiteral(" -i")));
+    if (settings_.xaway)
+        SendServerLine(QStringLiteral("AWAY ") + EscapeEntryCodes(settings_.away));
+    else
+        SendServerLine("AWAY ");
+    emit LoginComplete();
+}
+
+QString IrcSession::NextNick(const QString& nick) const {
+    const QStringList& nicks = settings_.nicks;
+    if (nicks.isEmpty())
+        return nick;
+    const qsizetype at = nicks.indexOf(nick);
+    if (at < 0 || at == nicks.size() - 1)
+        return nicks.constFirst();
+    return nicks.at(at + 1);
+}
+
+void IrcSession::AdoptNick(const QString& nick) {
+    settings_.currentNick = nick;
+    if (!settings_.nicks.contains(nick))
+        settings_.nicks.append(nick);
+    emit NicknamePanelChanged(QStringLiteral("Your Nickname is: ") + nick);
+}
+
+} // namespace norvu

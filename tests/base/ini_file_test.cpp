@@ -1,0 +1,73 @@
+#include "base/ini_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using norvu::IniFile;
+
+TEST(IniFile, ReadsSectionsAndKeysIgnoringCaseAndTrimsValues) {
+    IniFile ini;
+    ini.Parse("[User]\r\nNicks =  a,b,c  \r\nname=Full Name\n[messages]\nquit=bye = now\n");
+    EXPECT_EQ(ini.ReadString("USER", "nicks"), "a,b,c");
+    EXPECT_EQ(ini.ReadString("user", "NAME"), "Full Name");
+    EXPECT_EQ(ini.ReadString("MESSAGES", "quit"), "bye = now");
+    EXPECT_EQ(ini.ReadString("MESSAGES", "missing", "dflt"), "dflt");
+    EXPECT_EQ(ini.ReadInteger("USER", "nicks", 7), 7);
+}
+
+TEST(IniFile, KeepsLongValuesWhole) {
+    const QString longList = QString("nick,").repeated(500);
+    IniFile ini;
+    ini.WriteString("NOTIFY", "list", longList);
+    IniFile back;
+    back.Parse(ini.ToBytes());
+    EXPECT_EQ(back.ReadString("notify", "LIST"), longList.trimmed());
+}
+
+TEST(IniFile, FallsBackToLatin1ForOldFiles) {
+    IniFile ini;
+    ini.Parse(QByteArray("[USER]\nname=Ren\xe9\n"));
+    EXPECT_EQ(ini.ReadString("USER", "name"), QString::fromUtf8("Ren\xc3\xa9"));
+}
+
+TEST(IniFile, EraseSectionAndRoundTripKeepOrder) {
+    IniFile ini;
+    ini.WriteString("B", "x", "1");
+    ini.WriteString("A", "y", "2");
+    ini.WriteString("B", "z", "3");
+    ini.EraseSection("a");
+    EXPECT_EQ(ini.Sections(), QStringList{"B"});
+    EXPECT_EQ(ini.Keys("b"), (QStringList{"x", "z"}));
+}
+
+TEST(IniFile, SaveThatFailsPartWayLeavesTheOldFileIntact) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("norvu.ini");
+    IniFile ini;
+    ini.WriteString("USER", "nicks", "keep");
+    ASSERT_TRUE(ini.Save(path));
+
+    // A file size limit makes the write fail part way, as a full disk would.
+    IniFile changed;
+    changed.WriteString("USER", "nicks", QString("lost,").repeated(20000));
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool saved = changed.Save(path);
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(saved);
+    IniFile back;
+    ASSERT_TRUE(back.Load(path));
+    EXPECT_EQ(back.ReadString("USER", "nicks"), "keep");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"norvu.ini"});
+}

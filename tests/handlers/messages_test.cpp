@@ -1,0 +1,217 @@
+#include "chat/chat_fixture.h"
+#include "handlers/channel_replies.h"
+#include "handlers/messages.h"
+
+namespace norvu::test {
+
+namespace {
+
+UserLine Cut(const QByteArray& line) {
+    UserLine cut;
+    EXPECT_TRUE(CutUserLine(line, cut)) << line.constData();
+    return cut;
+}
+
+} // namespace
+
+class MessagesTest : public ChatFixture {
+protected:
+    MessagesTest() : handler(registry, events) {
+        MessageHandler::Hooks hooks;
+        hooks.sendServerLine = [this](const QByteArray& line) { sent.append(line); };
+        hooks.awayOn = [this] { return away; };
+        hooks.awayText = [] { return QStringLiteral("  gone\u0081fishing  "); };
+        hooks.ctcpRequest = [this](const UserLine&, const QByteArray& body) { ctcp.append(body); };
+        handler.SetHooks(std::move(hooks));
+        channel = registry.OpenChannelChat("#Chan");
+    }
+    void Feed(const QByteArray& line) {
+        const UserLine cut = Cut(line);
+        if (cut.command == "PRIVMSG")
+            handler.HandlePrivmsg(cut);
+        else
+            handler.HandleNotice(cut);
+    }
+    // Every chat's lines as "caption: line".
+    QStringList AllLines() {
+        QStringList all;
+        for (int i = 0; i < registry.Count(); ++i) {
+            Tpickeritem& chat = registry.At(i);
+            if (!chat.IsHeader())
+                for (const QString& line : Lines(&chat))
+                    all.append(chat.caption + ": " + line);
+        }
+        return all;
+    }
+
+    MessageHandler handler;
+    Tpickeritem* channel = nullptr;
+    bool away = false;
+    QList<QByteArray> ctcp;
+};
+
+struct MessageCase {
+    const char* label;
+    QByteArray line;
+    bool away;
+    QStringList lines;  // "caption: text" in every chat afterwards
+    QStringList events; // "event|nick|address"
+};
+
+class PlainMessageTest : public MessagesTest, public ::testing::WithParamInterface<MessageCase> {};
+
+TEST_P(PlainMessageTest, LineGoesToTheRightChat) {
+    const MessageCase& c = GetParam();
+    away = c.away;
+    Feed(c.line);
+    EXPECT_EQ(AllLines(), c.lines);
+    EXPECT_EQ(raised, c.events);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlainMessageTest,
+    ::testing::Values(
+        MessageCase{"ChannelMessage",
+                    ":Bob!b@Host PRIVMSG #chan :hello there",
+                    false,
+                    {"#Chan: <Bob> hello there"},
+                    {"Inbound Message|Bob|"}},
+        MessageCase{"UnknownChannel", ":Bob!b@h PRIVMSG #other :hi", false, {}, {}},
+        MessageCase{"ChannelNotice",
+                    ":Bob!b@h NOTICE #CHAN :heads up",
+                    false,
+                    {"#Chan: NOTICE: heads up"},
+                    {"Channel Notice|Bob|"}},
+        MessageCase{"PrivateMessage",
+                    ":Bob!b@Host PRIVMSG Me :psst",
+                    false,
+                    {"Bob: <Bob> psst"},
+                    {"A User is Requesting a Private Chat|Bob|b@host"}},
+        MessageCase{"PrivateNotice",
+                    ":Bob!b@h NOTICE Me :note",
+                    false,
+                    {"Bob: <Bob> note"},
+                    {"A User is Requesting a Private Chat|Bob|b@h"}},
+        MessageCase{"SoundRequestNeverShown", ":Bob!b@h PRIVMSG Me :!Me song.wav", false, {}, {}},
+        MessageCase{"AwayAnswersAndStillShows",
+                    ":Bob!b@h PRIVMSG Me :you there?",
+                    true,
+                    {"Bob: <Bob> you there?"},
+                    {"A User is Requesting a Private Chat|Bob|b@h"}},
+        MessageCase{"DccNoticeHidden", ":Bob!b@h NOTICE Me :DCC Send file.txt", false, {}, {}},
+        MessageCase{"OtherCtcpReplyShownPlain",
+                    ":Bob!b@h NOTICE Me :\x01"
+                    "FINGER none \x01",
+                    false,
+                    {"Bob: <Bob> FINGER none"},
+                    {"A User is Requesting a Private Chat|Bob|b@h"}},
+        MessageCase{"CtcpRequestNotShown",
+                    ":Bob!b@h PRIVMSG #chan :\x01"
+                    "VERSION\x01",
+                    false,
+                    {},
+                    {}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(MessagesTest, AwayReplyHasCodesConvertedAndGoesOnceToEachNick) {
+    away = true;
+    Feed(":Bob!b@h PRIVMSG Me :one");
+    Feed(":Bob!b@h PRIVMSG Me :two");
+    EXPECT_EQ(sent, QList<QByteArray>({"PRIVMSG Bob :gone\x02"
+                                       "fishing"}));
+}
+
+TEST_F(MessagesTest, CtcpBodyGoesToItsHandler) {
+    Feed(":Bob!b@h PRIVMSG Me :\x01PING 123\x01");
+    EXPECT_EQ(ctcp, QList<QByteArray>({"PING 123"}));
+}
+
+TEST(UserLineCut, FieldsAsTheHandlersSeeThem) {
+    UserLine cut;
+    ASSERT_TRUE(CutUserLine(":Nick!User@Host.Example privmsg #c :a :b", cut));
+    EXPECT_EQ(cut.nick, "Nick");
+    EXPECT_EQ(cut.lnick, "nick");
+    EXPECT_EQ(cut.address, "user@host.example");
+    EXPECT_EQ(cut.command, "PRIVMSG");
+    EXPECT_EQ(cut.target, "#c");
+    EXPECT_EQ(cut.rest, "a :b");
+    ASSERT_TRUE(CutUserLine(":n!u@h JOIN :#c", cut));
+    EXPECT_EQ(cut.target, "#c");
+    EXPECT_TRUE(cut.rest.isEmpty());
+    EXPECT_FALSE(CutUserLine(":server.example PRIVMSG #c :x", cut));
+    // A QUIT needs no target: its handler takes the nick out of the lists all the same.
+    ASSERT_TRUE(CutUserLine(":n!u@h QUIT", cut));
+    EXPECT_EQ(cut.fields, 3);
+}
+
+class ChannelRepliesTest : public ChatFixture {
+protected:
+    ChannelRepliesTest() : replies(registry, events) {
+        ChannelReplies::Hooks hooks;
+        hooks.currentNick = [this] { return ownNick; };
+        hooks.initialModes = [this](const QByteArray& channel, const QByteArray& modes) {
+            userLines.append(channel + "|" + modes);
+        };
+        hooks.namesForInquiry = [this](const QByteArray& channel, const QByteArray& names) {
+            inquiry.append(channel + "=" + names);
+        };
+        hooks.namesEnded = [this](const QByteArray& channel) { ended.append(channel); };
+        replies.SetHooks(std::move(hooks));
+        replies.Install(table);
+        chat = registry.OpenChannelChat("#Chan");
+    }
+    void Feed(const QByteArray& line) {
+        ServerLine parsed;
+        ASSERT_TRUE(ServerLine::Parse(line, parsed));
+        table.Dispatch(parsed);
+    }
+    QStringList Items() const {
+        QStringList items;
+        for (int row = 0; row < chat->nicks.Count(); ++row)
+            items.append(QString::fromUtf8(chat->nicks.Item(row)));
+        return items;
+    }
+
+    ChannelReplies replies;
+    ReplyTable table;
+    Tpickeritem* chat = nullptr;
+    QList<QByteArray> userLines, inquiry, ended;
+};
+
+TEST_F(ChannelRepliesTest, NamesFoldEveryPrefixIntoTheThreeRanks) {
+    Feed(":srv 353 Me = #chan :~owner &admin @Op %half +Voice me plain");
+    EXPECT_EQ(Items(),
+              QStringList({"aadmin", "aOp", "aowner", "bhalf", "bVoice", "cme", "cplain"}));
+    EXPECT_EQ(chat->ownRank, "slime");
+    Feed(":srv 353 Me @ #chan :@ME @plain");
+    EXPECT_EQ(chat->ownRank, "op");
+    EXPECT_EQ(chat->nicks.RankOf("plain"), 'a');
+    EXPECT_EQ(chat->nicks.Count(), 7);
+    Feed(":srv 366 Me #chan :End of /NAMES list.");
+    EXPECT_EQ(ended, QList<QByteArray>({"#chan"}));
+}
+
+TEST_F(ChannelRepliesTest, NamesOfAChannelWithoutChatGoToTheInquiry) {
+    Feed(":srv 353 Me = #elsewhere :a b");
+    EXPECT_EQ(inquiry, QList<QByteArray>({"#elsewhere= a b"}));
+    EXPECT_TRUE(chat->nicks.IsEmpty());
+    Feed(":srv 353 Me = nochannel :a b");
+    EXPECT_EQ(inquiry.size(), 1);
+}
+
+TEST_F(ChannelRepliesTest, TopicOnJoiningGoesToTheTopStripWithoutCodes) {
+    Feed(":srv 332 Me #chan :\x02Welcome\x02 to \x03"
+         "4,12red");
+    EXPECT_EQ(chat->topic, "\x02Welcome\x02 to \x03"
+                           "4,12red");
+    EXPECT_EQ(chat->views->TopStrip(), "#chan: Welcome to red");
+    EXPECT_EQ(raised, QStringList({"Initial TOPIC|#chan|"}));
+}
+
+TEST_F(ChannelRepliesTest, InitialModesGoToTheUserLineHandler) {
+    Feed(":srv 324 Me #chan +ntl 10");
+    Feed(":srv 324 Me #chan");
+    EXPECT_EQ(userLines, QList<QByteArray>({"#chan|+ntl 10"}));
+}
+
+} // namespace norvu::test

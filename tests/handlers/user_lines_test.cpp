@@ -1,0 +1,560 @@
+// Recorded user lines against the chat records: lines written, nick lists, channel flags
+// and raised events.
+#include "support/user_lines_fixture.h"
+
+using namespace norvu;
+using namespace norvu::test;
+
+namespace {
+
+enum Setup : unsigned {
+    kPlain = 0,
+    kHideJoins = 1,
+    kHideParts = 2,
+    kHideQuits = 4,
+    kHideKicks = 8,
+    kSecretAndPrivate = 16,
+};
+
+struct ChannelCase {
+    const char* name;
+    unsigned setup;
+    QByteArrayList lines;
+    QStringList chatLines; // written into #c
+    QByteArrayList nicks;  // #c afterwards
+    QStringList events;
+    const char* modes; // Modes(#c) afterwards
+};
+
+const QByteArrayList kStart = {"aOp", "bVee", "cAnn", "cJoe", "cMe"};
+
+const ChannelCase kChannelCases[] = {
+    // --- JOIN
+    {"join",
+     kPlain,
+     {":New!U@Host.Net JOIN :#c"},
+     {"*** New (u@host.net) has Joined the Channel."},
+     {"aOp", "bVee", "cAnn", "cJoe", "cMe", "cNew"},
+     {"#c A User is Joining Channel|New|u@host.net|#c"},
+     "own=slime"},
+    {"join of a listed nick, other case and rank",
+     kPlain,
+     {":OP!x@y JOIN #c", ":vee!x@y JOIN #C"},
+     {},
+     kStart,
+     {},
+     "own=slime"},
+    {"join with joins hidden: listed, event, no line",
+     kHideJoins,
+     {":New!u@h JOIN #c"},
+     {},
+     {"aOp", "bVee", "cAnn", "cJoe", "cMe", "cNew"},
+     {"#c A User is Joining Channel|New|u@h|#c"},
+     "own=slime"},
+    {"join of a channel without a chat",
+     kPlain,
+     {":New!u@h JOIN #other"},
+     {},
+     kStart,
+     {},
+     "own=slime"},
+    // --- PART
+    {"part",
+     kPlain,
+     {":joe!u@h PART #c :see you"},
+     {"*** joe has Left the Channel."},
+     {"aOp", "bVee", "cAnn", "cMe"},
+     {"#c A User is Leaving Channel|joe||#c"},
+     "own=slime"},
+    {"part with parts hidden: removed, no line, no event",
+     kHideParts,
+     {":Op!u@h PART :#c"},
+     {},
+     {"bVee", "cAnn", "cJoe", "cMe"},
+     {},
+     "own=slime"},
+    {"part of a nick not listed", kPlain, {":Nobody!u@h PART #c"}, {}, kStart, {}, "own=slime"},
+    {"own part is left to the window", kPlain, {":Me!u@h PART #c"}, {}, kStart, {}, "own=slime"},
+    // --- QUIT
+    {"quit with a reason of several words",
+     kPlain,
+     {":Ann!u@h QUIT :gone for today"},
+     {"*** Ann has Quit IRC (gone for today)"},
+     {"aOp", "bVee", "cJoe", "cMe"},
+     {"- A User is Quitting IRC|gone for today||"},
+     "own=slime"},
+    {"quit with a one-word reason",
+     kPlain,
+     {":Ann!u@h QUIT :bye"},
+     {"*** Ann has Quit IRC (bye)"},
+     {"aOp", "bVee", "cJoe", "cMe"},
+     {"- A User is Quitting IRC|bye||"},
+     "own=slime"},
+    {"quit without a reason still leaves the list",
+     kPlain,
+     {":Ann!u@h QUIT"},
+     {"*** Ann has Quit IRC ()"},
+     {"aOp", "bVee", "cJoe", "cMe"},
+     {"- A User is Quitting IRC|||"},
+     "own=slime"},
+    {"quit with quits hidden",
+     kHideQuits,
+     {":Ann!u@h QUIT :bye"},
+     {},
+     {"aOp", "bVee", "cJoe", "cMe"},
+     {},
+     "own=slime"},
+    // --- NICK
+    {"nick of another user keeps the rank",
+     kPlain,
+     {":Vee!u@h NICK :Victoria"},
+     {"*** Vee is now Victoria."},
+     {"aOp", "bVictoria", "cAnn", "cJoe", "cMe"},
+     {"- A User is Changing Nickname|Vee||Victoria"},
+     "own=slime"},
+    {"nick lines ignore the hide flags",
+     kHideJoins | kHideParts | kHideQuits | kHideKicks,
+     {":Ann!u@h NICK Anna"},
+     {"*** Ann is now Anna."},
+     {"aOp", "bVee", "cAnna", "cJoe", "cMe"},
+     {"- A User is Changing Nickname|Ann||Anna"},
+     "own=slime"},
+    // --- TOPIC
+    {"topic",
+     kPlain,
+     {":Op!u@h TOPIC #c :\x02new\x02 topic"},
+     {"TOPIC by Op: new topic"},
+     kStart,
+     {"#c Channel Topic has Changed|#c||\x02new\x02 topic"},
+     "own=slime"},
+    // --- KICK
+    {"kick with a reason",
+     kPlain,
+     {":Op!u@h KICK #c Joe :flooding"},
+     {"*** Joe has been Kicked by Op (flooding)"},
+     {"aOp", "bVee", "cAnn", "cMe"},
+     {"#c A User is Kicked from Channel|Op|flooding|Joe"},
+     "own=slime"},
+    {"kick whose reason is the kicker's nick",
+     kPlain,
+     {":Op!u@h KICK #c Joe :op"},
+     {"*** Joe has been Kicked by Op."},
+     {"aOp", "bVee", "cAnn", "cMe"},
+     {"#c A User is Kicked from Channel|Op|op|Joe"},
+     "own=slime"},
+    {"kick with a one-word reason without colon",
+     kPlain,
+     {":Op!u@h KICK #c Joe spam"},
+     {"*** Joe has been Kicked by Op (spam)"},
+     {"aOp", "bVee", "cAnn", "cMe"},
+     {"#c A User is Kicked from Channel|Op|spam|Joe"},
+     "own=slime"},
+    {"kick with kicks hidden: event, no line",
+     kHideKicks,
+     {":Op!u@h KICK #c Joe :x"},
+     {},
+     {"aOp", "bVee", "cAnn", "cMe"},
+     {"#c A User is Kicked from Channel|Op|x|Joe"},
+     "own=slime"},
+    {"kick of a nick not listed",
+     kPlain,
+     {":Op!u@h KICK #c Nobody :x"},
+     {},
+     kStart,
+     {},
+     "own=slime"},
+    // --- MODE: flags
+    {"moderated and back",
+     kPlain,
+     {":Op!u@h MODE #c +m", ":Op!u@h MODE #c -m"},
+     {"*** Op has changed the Channel Mode to: Moderated.",
+      "*** Op has changed the Channel Mode to: UnModerated."},
+     kStart,
+     {"#c Channel Mode has Changed|#c||Op", "#c Channel now Moderated|#c||Op",
+      "#c Channel Mode has Changed|#c||Op"},
+     "own=slime"},
+    {"n t i",
+     kPlain,
+     {":Op!u@h MODE #c +nti"},
+     {"*** Op has changed the Channel Mode to: No Outside Messages Allowed.",
+      "*** Op has changed the Channel Mode to: Topic Changes by Ops Only.",
+      "*** Op has changed the Channel Mode to: Invite Only."},
+     kStart,
+     {"#c Channel Mode has Changed|#c||Op", "#c Channel Mode has Changed|#c||Op",
+      "#c Channel Mode has Changed|#c||Op"},
+     "nti own=slime"},
+    {"n t i off",
+     kPlain,
+     {":Op!u@h MODE #c +nti", ":Op!u@h MODE #c -n-t-i"},
+     {"*** Op has changed the Channel Mode to: No Outside Messages Allowed.",
+      "*** Op has changed the Channel Mode to: Topic Changes by Ops Only.",
+      "*** Op has changed the Channel Mode to: Invite Only.",
+      "*** Op has changed the Channel Mode to: Outside Messages Allowed.",
+      "*** Op has changed the Channel Mode to: Topic Changes can be made by anyone.",
+      "*** Op has changed the Channel Mode to: Not Invite Only."},
+     kStart,
+     {"#c Channel Mode has Changed|#c||Op", "#c Channel Mode has Changed|#c||Op",
+      "#c Channel Mode has Changed|#c||Op", "#c Channel Mode has Changed|#c||Op",
+      "#c Channel Mode has Changed|#c||Op", "#c Channel Mode has Changed|#c||Op"},
+     "own=slime"},
+    {"-p while secret writes no Public, then -s does",
+     kSecretAndPrivate,
+     {":Op!u@h MODE #c -p", ":Op!u@h MODE #c -s"},
+     {"*** Op has changed the Channel Mode to: Public"},
+     kStart,
+     {"#c Channel Mode has Changed|#c||Op"},
+     "own=slime"},
+    {"+p and +s",
+     kPlain,
+     {":Op!u@h MODE #c +ps"},
+     {"*** Op has changed the Channel Mode to: Private.",
+      "*** Op has changed the Channel Mode to: Secret."},
+     kStart,
+     {"#c Channel Mode has Changed|#c||Op", "#c Channel Mode has Changed|#c||Op"},
+     "ps own=slime"},
+    // --- MODE: key and limit
+    {"key set and removed",
+     kPlain,
+     {":Op!u@h MODE #c +k s3cret", ":Op!u@h MODE #c -k s3cret"},
+     {"*** Op has set Channel Password to s3cret.", "*** Op has removed Channel Password."},
+     kStart,
+     {"#c Channel Mode has Changed|#c||Op", "#c Channel Mode has Changed|#c||Op"},
+     "own=slime"},
+    {"key set",
+     kPlain,
+     {":Op!u@h MODE #c +k s3cret"},
+     {"*** Op has set Channel Password to s3cret."},
+     kStart,
+     {"#c Channel Mode has Changed|#c||Op"},
+     "k=s3cret own=slime"},
+    {"limit set",
+     kPlain,
+     {":Op!u@h MODE #c +l 25"},
+     {"*** Op has set Channel User Limit to 25."},
+     kStart,
+     {"#c Channel Mode has Changed|#c||Op"},
+     "l=25 own=slime"},
+    {"-l takes no parameter: the o gets x",
+     kPlain,
+     {":Op!u@h MODE #c +l 25", ":Op!u@h MODE #c -l+o Joe"},
+     {"*** Op has set Channel User Limit to 25.", "*** Op has removed Channel User Limit.",
+      "*** Op has given Joe Ops."},
+     {"aJoe", "aOp", "bVee", "cAnn", "cMe"},
+     {"#c Channel Mode has Changed|#c||Op", "#c Channel Mode has Changed|#c||Op",
+      "#c A User is Promoted to Channel Operator|#c|Joe|Op"},
+     "limit=100 own=slime"},
+    {"a non-numeric limit is ignored, the rest of the line still applies",
+     kPlain,
+     {":Op!u@h MODE #c +lv many Ann"},
+     {"*** Op has given Ann Voice."},
+     {"aOp", "bAnn", "bVee", "cJoe", "cMe"},
+     {"#c A User is Promoted to Channel Voice|#c|Ann|Op"},
+     "own=slime"},
+    {"a limit without its number is ignored",
+     kPlain,
+     {":Op!u@h MODE #c +l"},
+     {},
+     kStart,
+     {},
+     "own=slime"},
+    // --- MODE: ranks
+    {"+ov-v in order",
+     kPlain,
+     {":Op!u@h MODE #c +ov-v Ann Joe Vee"},
+     {"*** Op has given Ann Ops.", "*** Op has given Joe Voice.", "*** Op has De-Voiced Vee."},
+     {"aAnn", "aOp", "bJoe", "cMe", "cVee"},
+     {"#c A User is Promoted to Channel Operator|#c|Ann|Op",
+      "#c A User is Promoted to Channel Voice|#c|Joe|Op",
+      "#c A User is No longer Channel Voice|#c|Vee|Op"},
+     "own=slime"},
+    {"the nick keeps its case in the list",
+     kPlain,
+     {":Op!u@h MODE #c +o ANN"},
+     {"*** Op has given ANN Ops."},
+     {"aAnn", "aOp", "bVee", "cJoe", "cMe"},
+     {"#c A User is Promoted to Channel Operator|#c|ANN|Op"},
+     "own=slime"},
+    {"own ranks",
+     kPlain,
+     {":Op!u@h MODE #c +o me", ":Op!u@h MODE #c -o Me", ":Op!u@h MODE #c +v Me"},
+     {"*** Op has given me Ops.", "*** Op has De-Opped Me.", "*** Op has given Me Voice."},
+     {"aOp", "bMe", "bVee", "cAnn", "cJoe"},
+     {"#c You are Promoted to Channel Operator|#c|me|Op",
+      "#c You are No longer Channel Operator|#c|Me|Op",
+      "#c You are Promoted to Channel Voice|#c|Me|Op"},
+     "own=voice"},
+    {"half-operators count as voiced, owners and admins as operators",
+     kPlain,
+     {":Op!u@h MODE #c +hv Joe Ann", ":Op!u@h MODE #c +qa Me Vee", ":Op!u@h MODE #c -h Joe"},
+     {"*** Op has given Joe Voice.", "*** Op has given Ann Voice.", "*** Op has given Me Ops.",
+      "*** Op has given Vee Ops.", "*** Op has De-Voiced Joe."},
+     {"aMe", "aOp", "aVee", "bAnn", "cJoe"},
+     {"#c A User is Promoted to Channel Voice|#c|Joe|Op",
+      "#c A User is Promoted to Channel Voice|#c|Ann|Op",
+      "#c You are Promoted to Channel Operator|#c|Me|Op",
+      "#c A User is Promoted to Channel Operator|#c|Vee|Op",
+      "#c A User is No longer Channel Voice|#c|Joe|Op"},
+     "own=op"},
+    {"+e takes its mask, the +o after it its nick",
+     kPlain,
+     {":Op!u@h MODE #c +e *!*@spam.example", ":Op!u@h MODE #c +eo *!*@x Joe",
+      ":Op!u@h MODE #c +I *!*@friends +o"},
+     {"*** Op has given Joe Ops."},
+     {"aJoe", "aOp", "bVee", "cAnn", "cMe"},
+     {"#c A User is Promoted to Channel Operator|#c|Joe|Op"},
+     "own=slime"},
+    {"a rank for a nick not listed changes nothing",
+     kPlain,
+     {":Op!u@h MODE #c +o Nobody"},
+     {},
+     kStart,
+     {},
+     "own=slime"},
+    {"bans",
+     kPlain,
+     {":Op!u@h MODE #c +b *!*@bad.example", ":Op!u@h MODE #c -b *!*@bad.example"},
+     {"*** Op has Banned *!*@bad.example", "*** Op has UnBanned *!*@bad.example"},
+     kStart,
+     {"#c Someone being Banned|#c|*!*@bad.example|Op",
+      "#c Someone being UnBanned|#c|*!*@bad.example|Op"},
+     "own=slime"},
+    {"letters without an entry are skipped with their parameters",
+     kPlain,
+     {":Op!u@h MODE #c +cCo Joe"},
+     {"*** Op has given Joe Ops."},
+     {"aJoe", "aOp", "bVee", "cAnn", "cMe"},
+     {"#c A User is Promoted to Channel Operator|#c|Joe|Op"},
+     "own=slime"},
+    {"mode lines ignore the hide flags",
+     kHideJoins | kHideParts | kHideQuits | kHideKicks,
+     {":Op!u@h MODE #c +v Ann"},
+     {"*** Op has given Ann Voice."},
+     {"aOp", "bAnn", "bVee", "cJoe", "cMe"},
+     {"#c A User is Promoted to Channel Voice|#c|Ann|Op"},
+     "own=slime"},
+    {"mode of a channel without a chat, and user modes",
+     kPlain,
+     {":Op!u@h MODE #gone +o Joe", ":Me!u@h MODE Me :+i"},
+     {},
+     kStart,
+     {},
+     "own=slime"},
+    // --- malformed lines change nothing
+    {"malformed lines",
+     kPlain,
+     {"Joe!u@h JOIN #c",
+      ":Joe JOIN #c",
+      ":irc.server.example KICK #c Joe :x",
+      ":Joe!u@h JOIN",
+      ":Joe!u@h JOIN :",
+      ":Op!u@h KICK #c Joe",
+      ":Op!u@h KICK #c",
+      ":Op!u@h MODE #c",
+      ":Op!u@h MODE #c   ",
+      ":Op!u@h TOPIC",
+      ":Op!u@h NICK",
+      ":Op!u@h NICK :",
+      ":Op!u@h PART",
+      ":Op!u@h INVITE Me",
+      ":",
+      ":!",
+      "",
+      ":Op!u@h",
+      ":Op!u@h UNKNOWN #c :x",
+      ":Op!u@h PRIVMSG",
+      ":Op!u@h NOTICE"},
+     {},
+     kStart,
+     {},
+     "own=slime"},
+};
+
+} // namespace
+
+TEST_F(UserLinesTest, ChannelLinesByTable) {
+    for (const ChannelCase& c : kChannelCases) {
+        SCOPED_TRACE(c.name);
+        // A fresh channel for each row.
+        registry.CloseChannelChat("#c");
+        channel = registry.OpenChannelChat("#c");
+        for (const QByteArray& item : kStart)
+            channel->nicks.Add(item.at(0), item.mid(1));
+        channel->hideJoins = c.setup & kHideJoins;
+        channel->hideParts = c.setup & kHideParts;
+        channel->hideQuits = c.setup & kHideQuits;
+        channel->hideKicks = c.setup & kHideKicks;
+        channel->secret = channel->privateMode = c.setup & kSecretAndPrivate;
+        raised.clear();
+
+        Receive(c.lines);
+        EXPECT_EQ(Lines(channel), c.chatLines);
+        EXPECT_EQ(Nicks(channel), c.nicks);
+        EXPECT_EQ(raised, c.events);
+        EXPECT_EQ(Modes(channel), QString::fromLatin1(c.modes));
+    }
+}
+
+TEST_F(UserLinesTest, OwnJoinOpensTheChannelAndAsksForItsModes) {
+    Receive({":me!~me@Host JOIN :#New", ":Me!~me@host JOIN #new"});
+    Tpickeritem* chat = registry.FindChannelChat("#new");
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(chat->name, "#New");
+    int channels = 0;
+    for (int i = 0; i < registry.Count(); ++i)
+        channels += registry.At(i).IsChannel() ? 1 : 0;
+    EXPECT_EQ(channels, 2) << "a second JOIN of ours opens no second window";
+    EXPECT_EQ(sent, QByteArrayList({"MODE #New", "MODE #new"}));
+    EXPECT_EQ(status.Lines().mid(0, 2), QStringList({"Joined #New", "Joined #new"}));
+    EXPECT_EQ(raised,
+              QStringList({"- You Joining Channel|#New||", "- You Joining Channel|#new||"}));
+    EXPECT_TRUE(Lines(chat).isEmpty());
+}
+
+TEST_F(UserLinesTest, InitialModesAreSilent) {
+    handler.ApplyInitialModes("#C", "+mntpslk 25 key");
+    EXPECT_TRUE(Lines(channel).isEmpty());
+    EXPECT_EQ(Modes(channel), "mntps k=key l=25 own=slime");
+    // Only the events raised also without a line: +m, +l and +k.
+    EXPECT_EQ(raised,
+              QStringList({"#c Channel Mode has Changed|#C||", "#c Channel Mode has Changed|#C||",
+                           "#c Channel Mode has Changed|#C||"}));
+    // A nick that a user could take is not a marker: this is an ordinary MODE line.
+    raised.clear();
+    Receive({":joinmodecuziamawhanger!mode@bypass MODE #c +i"});
+    EXPECT_EQ(
+        Lines(channel),
+        QStringList({"*** joinmodecuziamawhanger has changed the Channel Mode to: Invite Only."}));
+    handler.ApplyInitialModes("#nochat", "+i");
+    handler.ApplyInitialModes("#c", "");
+}
+
+TEST_F(UserLinesTest, UsersNickFollowsInEveryChat) {
+    Tpickeritem* second = registry.OpenChannelChat("#d");
+    second->nicks.Add(NickList::kOp, "ME");
+    Receive({":Me!u@h NICK :Myself"});
+    EXPECT_EQ(status.Last(), "You are now Myself.");
+    EXPECT_EQ(ownNickChanges, QByteArrayList({"Myself"}));
+    EXPECT_EQ(raised, QStringList({"- You Changing Nickname|Me||Myself"}));
+    EXPECT_EQ(Nicks(channel), QByteArrayList({"aOp", "bVee", "cAnn", "cJoe", "cMyself"}));
+    EXPECT_EQ(Nicks(second), QByteArrayList({"aMyself"}));
+    const QString line = "*** Me is now Myself.";
+    for (Tpickeritem* chat : {channel, second, privateChat, dccChat})
+        EXPECT_EQ(Lines(chat), QStringList({line})) << chat->caption.toStdString();
+    EXPECT_EQ(privateChat->nick, "joe") << "the partner did not change";
+    // The new nick is ours now: a JOIN under it is our own.
+    Receive({":myself!u@h JOIN #e"});
+    EXPECT_NE(registry.FindChannelChat("#e"), nullptr);
+}
+
+TEST_F(UserLinesTest, PartnersNickRenamesTheirPrivateAndDccChats) {
+    Receive({":JOE!u@h NICK :Joseph", ":Zed!z@h NICK Zedd"});
+    EXPECT_EQ(Lines(privateChat), QStringList({"*** JOE is now Joseph."}));
+    EXPECT_EQ(privateChat->nick, "Joseph");
+    EXPECT_EQ(privateChat->caption, "Joseph");
+    EXPECT_EQ(registry.FindPrivateChat("joseph"), privateChat);
+    EXPECT_EQ(registry.FindPrivateChat("joe"), nullptr);
+    EXPECT_EQ(dccChat->nick, "Zedd");
+    EXPECT_EQ(Lines(dccChat), QStringList({"*** Zed is now Zedd."}));
+    EXPECT_EQ(Nicks(channel), QByteArrayList({"aOp", "bVee", "cAnn", "cJoseph", "cMe"}));
+    EXPECT_TRUE(status.Lines().filter("You are now").isEmpty());
+    EXPECT_TRUE(ownNickChanges.isEmpty());
+}
+
+TEST_F(UserLinesTest, QuitReachesChannelsAndThePartnersChats) {
+    Receive({":joe!u@h QUIT :Ping timeout"});
+    const QString line = "*** joe has Quit IRC (Ping timeout)";
+    EXPECT_EQ(Lines(channel), QStringList({line}));
+    EXPECT_EQ(Lines(privateChat), QStringList({line}));
+    EXPECT_TRUE(Lines(dccChat).isEmpty());
+}
+
+TEST_F(UserLinesTest, KickOfTheUserClosesTheChannel) {
+    Receive({":Op!u@h KICK #c me :bye now"});
+    EXPECT_EQ(registry.FindChannelChat("#c"), nullptr);
+    EXPECT_EQ(status.Last(), "You were Kicked from #c by Op (bye now).");
+    EXPECT_EQ(raised, QStringList({"- You Being Kicked from Channel|Op|#c|bye now"}));
+
+    registry.OpenChannelChat("#c");
+    Receive({":Op!u@h KICK #c Me :OP"});
+    EXPECT_EQ(registry.FindChannelChat("#c"), nullptr);
+    EXPECT_EQ(status.Last(), "You were Kicked from #c by Op.");
+}
+
+TEST_F(UserLinesTest, InvitationJoinsOnlyWhenSwitchedOnAndOnlyOneChannel) {
+    Receive({":Friend!u@h INVITE Me :#party"});
+    EXPECT_EQ(status.Last(), "Friend has Invited you to #party.");
+    EXPECT_EQ(raised, QStringList({"- You Receiving Invitation to Join a Channel|#party||Friend"}));
+    EXPECT_TRUE(sent.isEmpty());
+
+    joinOnInvite = true;
+    Receive({":Friend!u@h INVITE Me :#party"});
+    EXPECT_EQ(sent, QByteArrayList({"JOIN #party"}));
+    EXPECT_EQ(status.Last(), "Trying to Join #party.");
+
+    // An inviter must not steer us into several channels or out of all of them.
+    sent.clear();
+    Receive({":Evil!u@h INVITE Me :#a,#b", ":Evil!u@h INVITE Me :0", ":Evil!u@h INVITE Me :#a 0"});
+    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_EQ(status.Last(), "Evil has Invited you to #a 0.");
+}
+
+namespace {
+
+// Ignores one sender and counts the messages of everyone else as a flood after two.
+class TestGates : public UserLineGates {
+public:
+    bool IsIgnored(const QByteArray& lnick, const QByteArray& address) override {
+        ignoredAsked.append(lnick + " " + address);
+        return lnick == "pest";
+    }
+    bool FloodProtectionOn() const override { return floodOn; }
+    bool CheckFlood(const QByteArray& target, const QByteArray& nick,
+                    const QByteArray& address) override {
+        floodAsked.append(target + " " + nick + " " + address);
+        return floodAsked.size() > 2;
+    }
+    bool floodOn = false;
+    QByteArrayList ignoredAsked;
+    QByteArrayList floodAsked;
+};
+
+} // namespace
+
+TEST_F(UserLinesTest, MessagesPassTheGatesToTheMessageHandler) {
+    TestGates gates;
+    handler.SetGates(&gates);
+    Receive({":Pest!P@H PRIVMSG #c :buy now", ":Joe!u@h PRIVMSG #c :hello",
+             ":Joe!u@h NOTICE #c :note"});
+    EXPECT_EQ(Lines(channel), QStringList({"<Joe> hello", "NOTICE: note"}));
+    EXPECT_EQ(gates.ignoredAsked, QByteArrayList({"pest p@h", "joe u@h", "joe u@h"}));
+    EXPECT_TRUE(gates.floodAsked.isEmpty()) << "flood protection is off";
+
+    gates.floodOn = true;
+    Receive({":Joe!u@h PRIVMSG #c :one", ":Joe!u@h PRIVMSG #c :two", ":Joe!u@h PRIVMSG #c :three"});
+    EXPECT_EQ(Lines(channel).mid(2), QStringList({"<Joe> one", "<Joe> two"}));
+    EXPECT_EQ(gates.floodAsked.first(), "#c Joe u@h");
+    // The gates are for messages only.
+    Receive({":Pest!p@h JOIN #c"});
+    EXPECT_TRUE(Nicks(channel).contains("cPest"));
+    handler.SetGates(nullptr);
+    Receive({":Pest!P@H PRIVMSG #c :back"});
+    EXPECT_EQ(Lines(channel).last(), "<Pest> back");
+}
+
+TEST_F(UserLinesTest, ModeChangeListHoldsTheLastLine) {
+    Receive({":Op!u@h MODE #c +ov Joe Ann", ":Op!u@h MODE #c -l"});
+    EXPECT_EQ(handler.ModeChangeList(), QList<ModeChange>({{'l', '-', ""}}));
+    Receive({":Op!u@h MODE #none +o x"});
+    EXPECT_TRUE(handler.ModeChangeList().isEmpty());
+}
+
+TEST_F(UserLinesTest, ChatClosedByAnEventReactionStopsTheModeLine) {
+    // A reaction (a script object, a menu) may close the chat while the line is handled.
+    events.Attach([this](const ProgramEvent& e) {
+        if (e.event == "A User is Promoted to Channel Operator")
+            registry.CloseChannelChat("#c");
+    });
+    Receive({":Op!u@h MODE #c +oo Joe Ann", ":Op!u@h MODE #c +v Ann"});
+    EXPECT_EQ(registry.FindChannelChat("#c"), nullptr);
+    EXPECT_EQ(raised, QStringList({"#c A User is Promoted to Channel Operator|#c|Joe|Op"}));
+}

@@ -1,0 +1,53 @@
+#include "session/port_choice.h"
+
+#include <gtest/gtest.h>
+
+using namespace norvu;
+
+TEST(PortChoice, WalksTheListAndKeepsAConfirmedPort) {
+    const QList<quint16> ports = *ParsePortList("6667,6668,7000");
+    struct Case {
+        const char* host;
+        const char* lastHost;
+        int lastPort;
+        quint16 chosen;
+    };
+    const Case cases[] = {
+        {"irc.a", "irc.b", 6668, 6667},           // another host: first port
+        {"irc.a", "irc.a", 6667, 6668},           // next in the list
+        {"irc.a", "irc.a", 6668, 7000},           //
+        {"irc.a", "irc.a", 7000, 6667},           // last wraps round
+        {"irc.a", "irc.a", 6668 + 1000000, 6668}, // confirmed: same port again
+        {"irc.a", "irc.a", 1234, 6667},           // not in the list: first
+        {"irc.a", "irc.a", 0, 6667},              // nothing tried yet
+        {"IRC.A", "irc.a", 6667, 6667},           // host compared exactly
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChoosePort(c.host, ports, c.lastHost, c.lastPort), c.chosen)
+            << c.host << " after " << c.lastHost << ":" << c.lastPort;
+}
+
+TEST(PortChoice, FourFailedAttemptsWrapRound) {
+    const QList<quint16> ports = *ParsePortList("6667,6668,7000");
+    QList<quint16> used;
+    int last = 0;
+    for (int i = 0; i < 4; ++i) {
+        last = ChoosePort("h", ports, i == 0 ? QString() : QStringLiteral("h"), last);
+        used.append(quint16(last));
+    }
+    EXPECT_EQ(used, (QList<quint16>{6667, 6668, 7000, 6667}));
+}
+
+TEST(PortChoice, ComparesWholePortsNotDigits) {
+    // 6667 occurs as text inside 16667; it is still the list's last port.
+    const QList<quint16> ports = *ParsePortList("16667,6667");
+    EXPECT_EQ(ChoosePort("h", ports, "h", 6667), 16667);
+    EXPECT_EQ(ChoosePort("h", ports, "h", 16667), 6667);
+}
+
+TEST(PortChoice, RejectsListsThatAreNotPorts) {
+    for (const char* bad : {"66a7", "", ",", "6667,", "6667,,7000", "70000", "0", " 6667", "-1"})
+        EXPECT_FALSE(ParsePortList(bad).has_value()) << bad;
+    EXPECT_EQ(*ParsePortList("6667"), QList<quint16>{6667});
+    EXPECT_EQ(*ParsePortList("1,65535"), (QList<quint16>{1, 65535}));
+}

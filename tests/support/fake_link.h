@@ -1,0 +1,53 @@
+#pragma once
+
+#include "session/server_link.h"
+#include "net/stream_socket.h"
+
+#include <QByteArrayList>
+#include <QStringList>
+
+namespace norvu::test {
+
+// A server link without sockets: records what the session asks for and sends, and lets a
+// test play the socket's events.
+class FakeLink : public ServerLink {
+public:
+    QStringList lookups;
+    QStringList opened; // "address:port"
+    QString openError;  // thrown from Open when set
+    int closes = 0;
+    QByteArray written;
+    QByteArray incoming;
+
+    void LookupHost(const QString& host) override { lookups.append(host); }
+    void Open(const QString& address, quint16 port) override {
+        if (!openError.isEmpty())
+            throw ESockError(openError.toStdString());
+        opened.append(address + ":" + QString::number(port));
+    }
+    void Close() override { ++closes; }
+    QByteArray Read() override {
+        const QByteArray chunk = incoming.left(255); // the component's read size
+        incoming.remove(0, chunk.size());
+        return chunk;
+    }
+    void Write(const QByteArray& bytes) override { written.append(bytes); }
+    QString LocalAddress() const override { return QStringLiteral("127.0.0.1"); }
+
+    void Connect() { events.connected(); }
+    void Feed(const QByteArray& bytes) {
+        incoming.append(bytes);
+        events.readable();
+    }
+    // The lines written so far (without CR LF), and forget them.
+    QByteArrayList TakeLines() {
+        QByteArrayList lines = written.split('\n');
+        lines.removeLast(); // after the final LF
+        for (QByteArray& line : lines)
+            line.chop(1); // CR
+        written.clear();
+        return lines;
+    }
+};
+
+} // namespace norvu::test

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "base/program_events.h"
+#include "chat/chat_registry.h"
+#include "base/status_history.h"
+#include "handlers/messages.h"
+#include "handlers/user_lines.h"
+#include "support/chat_lines.h"
+#include "support/temp_program_folder.h"
+
+#include <QByteArrayList>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <ostream>
+
+// Readable failures for texts and byte lines.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QByteArray& bytes, std::ostream* os) {
+    *os << '"' << bytes.toStdString() << '"';
+}
+
+namespace norvu::test {
+
+// The user-line handler over a registry without widgets. The user is "Me"; channel #c
+// holds @Op, +Vee, Joe, Ann and Me; there is a private chat with joe and a DCC chat with
+// Zed. Chat lines, status lines, sent lines and raised events are recorded.
+class UserLinesTest : public ::testing::Test {
+protected:
+    UserLinesTest()
+        : registry(status, events, folder.Path() + QStringLiteral("/")),
+          handler(registry, status, events), messages(registry, events) {
+        ChatRegistry::Hooks chatHooks;
+        chatHooks.sendServerLine = [this](const QByteArray& line) { sent.append(line); };
+        chatHooks.currentNick = [this] { return ownNick; };
+        registry.SetHooks(std::move(chatHooks));
+
+        UserLineHandler::Hooks hooks;
+        hooks.sendServerLine = [this](const QByteArray& line) { sent.append(line); };
+        hooks.currentNick = [this] { return ownNick; };
+        hooks.ownNickChanged = [this](const QByteArray& nick) {
+            ownNick = QString::fromUtf8(nick);
+            ownNickChanges.append(nick);
+        };
+        hooks.joinOnInvite = [this] { return joinOnInvite; };
+        handler.SetHooks(std::move(hooks));
+        handler.SetMessageHandler(&messages);
+
+        events.Attach([this](const ProgramEvent& e) {
+            const QString chat = e.chat ? e.chat->caption : QStringLiteral("-");
+            raised.append(chat + " " + e.event + "|" + QString::fromUtf8(e.nick) + "|" +
+                          QString::fromUtf8(e.address) + "|" + e.subject);
+        });
+
+        channel = registry.OpenChannelChat("#c");
+        for (const char* item : {"aOp", "bVee", "cJoe", "cAnn", "cMe"})
+            channel->nicks.Add(item[0], QByteArray(item + 1));
+        privateChat = registry.OpenPrivateChat("joe", "u@h");
+        dccChat = registry.OpenDccChatOut("Zed", "10.0.0.1", nullptr);
+    }
+
+    void Receive(const QByteArrayList& lines) {
+        for (const QByteArray& line : lines)
+            handler.HandleUserLine(line);
+    }
+
+    static QStringList Lines(Tpickeritem* chat) { return ChatLines(chat); }
+    static QByteArrayList Nicks(const Tpickeritem* chat) { return NickListItems(chat); }
+    // The channel settings kept in the record: "mntpsi" letters set, key, limit, own rank.
+    static QString Modes(const Tpickeritem* chat) {
+        QString modes;
+        const std::pair<char, bool> flags[] = {
+            {'m', chat->moderated},      {'n', chat->noOutsideMessages},
+            {'t', chat->topicByOpsOnly}, {'p', chat->privateMode},
+            {'s', chat->secret},         {'i', chat->inviteOnly},
+        };
+        for (const auto& [letter, on] : flags)
+            if (on)
+                modes += QLatin1Char(letter);
+        if (chat->hasPassword)
+            modes += " k=" + QString::fromUtf8(chat->password);
+        if (chat->hasUserLimit)
+            modes += " l=" + QString::number(chat->userLimit);
+        else if (chat->userLimit != 0)
+            modes += " limit=" + QString::number(chat->userLimit);
+        return (modes + " own=" + chat->ownRank).trimmed();
+    }
+
+    TempProgramFolder folder;
+    StatusHistory status;
+    ProgramEvents events;
+    ChatRegistry registry;
+    UserLineHandler handler;
+    MessageHandler messages;
+    QString ownNick = QStringLiteral("Me");
+    bool joinOnInvite = false;
+    QByteArrayList sent;
+    QByteArrayList ownNickChanges;
+    QStringList raised;
+    Tpickeritem* channel = nullptr;
+    Tpickeritem* privateChat = nullptr;
+    Tpickeritem* dccChat = nullptr;
+};
+
+} // namespace norvu::test
