@@ -2,10 +2,10 @@
 #include "app/client.h"
 #include "app/widgets/main_window.h"
 #include "app/widgets/settings_area.h"
-#include "session/session.h"
 #include "servers/server_list.h"
 #include "servers/widgets/recent_connect_button.h"
-#include "support/ngircd_server.h"
+#include "session/session.h"
+#include "support/closed_port.h"
 #include "support/temp_program_folder.h"
 #include "support/wait_until.h"
 
@@ -25,7 +25,8 @@ using test::WaitUntil;
 TEST(MainWindowServers, HoldingTheToolbarConnectButtonOffersTheRecentServers) {
     TempProgramFolder folder;
     ASSERT_TRUE(folder.IsValid());
-    const quint16 closedPort = test::FreeLoopbackPort();
+    const test::ClosedPort closed;
+    const quint16 closedPort = closed.Port();
     folder.Write("nrvsrvs.txt", "SERVER LIST\r\n\tLocal\r\n");
     folder.Write("norvu.ini", "[USER]\nnicks=tester,\n[servers]\nrecent0=Local - closed\n"
                               "recenthost0=127.0.0.1\nrecentport0=" +

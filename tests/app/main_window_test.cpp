@@ -2,19 +2,19 @@
 // the window, against the scripted fake server.
 #include "app/client.h"
 #include "app/widgets/main_window.h"
+#include "app/widgets/server_info_page.h"
 #include "app/widgets/settings_area.h"
 #include "app/widgets/status_strip.h"
 #include "chat/chat_text_model.h"
 #include "chat/widgets/tchattext.h"
+#include "servers/server_list.h"
 #include "session/raw_data.h"
 #include "session/session.h"
 #include "session/widgets/raw_data_tab.h"
 #include "session/widgets/raw_data_view.h"
 #include "session/widgets/raw_input_box.h"
-#include "app/widgets/server_info_page.h"
-#include "servers/server_list.h"
+#include "support/closed_port.h"
 #include "support/fake_irc_server.h"
-#include "support/ngircd_server.h"
 #include "support/temp_program_folder.h"
 #include "support/wait_until.h"
 
@@ -229,7 +229,8 @@ TEST_F(MainWindowTest, UrlChannelIsJoinedAfterLogin) {
 TEST_F(MainWindowTest, UrlChannelIsForgottenWhenThatAttemptFails) {
     // Nothing listens on that port: the attempt ends, and a later connection made by hand
     // must not join the command line's channel.
-    client_->ConnectTo(QStringLiteral("127.0.0.1"), test::FreeLoopbackPort(), "#elsewhere");
+    const test::ClosedPort closed;
+    client_->ConnectTo(QStringLiteral("127.0.0.1"), closed.Port(), "#elsewhere");
     ASSERT_TRUE(WaitUntil([&] { return window_->ConnectAction()->isEnabled(); }, 10000));
     ConnectAndLogIn();
     client_->Session().SendServerLine("PING :marker");

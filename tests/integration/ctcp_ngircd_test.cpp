@@ -3,8 +3,8 @@
 #include "app/client.h"
 #include "chat/chat_registry.h"
 #include "handlers/inquiries.h"
-#include "session/session.h"
 #include "ngircd_login.h"
+#include "session/session.h"
 #include "support/chat_lines.h"
 #include "support/irc_peer.h"
 #include "support/ngircd_server.h"
@@ -18,8 +18,7 @@ namespace norvu::test {
 namespace {
 
 TEST(CtcpNgircd, RequestsRepliesAndAwayTextWithARealServer) {
-    if (!NgircdServer::Available())
-        GTEST_SKIP() << "ngircd is not installed";
+    NORVU_REQUIRE_NGIRCD();
     NgircdServer server;
     ASSERT_TRUE(server.Start()) << server.Error().toStdString();
     TempProgramFolder folder;

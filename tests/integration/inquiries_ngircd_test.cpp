@@ -4,9 +4,9 @@
 #include "app/widgets/main_window.h"
 #include "chat/chat_registry.h"
 #include "handlers/inquiries.h"
-#include "session/session.h"
 #include "handlers/widgets/ban_list_window.h"
 #include "ngircd_login.h"
+#include "session/session.h"
 #include "support/irc_peer.h"
 #include "support/ngircd_server.h"
 #include "support/temp_program_folder.h"
@@ -21,8 +21,7 @@ namespace norvu::test {
 namespace {
 
 TEST(InquiriesNgircd, BanListWindowAndKickBanOnARealServer) {
-    if (!NgircdServer::Available())
-        GTEST_SKIP() << "ngircd is not installed";
+    NORVU_REQUIRE_NGIRCD();
     NgircdServer server;
     ASSERT_TRUE(server.Start()) << server.Error().toStdString();
     TempProgramFolder folder;

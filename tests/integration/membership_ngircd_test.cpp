@@ -3,8 +3,8 @@
 // chat, its nick list and its record.
 #include "app/client.h"
 #include "chat/chat_registry.h"
-#include "session/session.h"
 #include "ngircd_login.h"
+#include "session/session.h"
 #include "support/chat_lines.h"
 #include "support/irc_peer.h"
 #include "support/ngircd_server.h"
@@ -19,8 +19,7 @@ namespace {
 class MembershipNgircdTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!NgircdServer::Available())
-            GTEST_SKIP() << "ngircd is not installed";
+        NORVU_REQUIRE_NGIRCD();
         ASSERT_TRUE(server.Start()) << server.Error().toStdString();
         folder.Write("norvu.ini", kTestClientSettings);
         client = std::make_unique<Client>(folder.Path() + "/");

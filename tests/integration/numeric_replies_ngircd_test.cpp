@@ -1,14 +1,14 @@
 // The numeric replies of a real ngircd, in its own formats: whois, USERHOST, names of a
 // channel we are not in, the channel list, ISON and an error reply.
 #include "app/client.h"
-#include "interfaces/notify_view.h"
 #include "chat/chat_registry.h"
 #include "handlers/inquiries.h"
 #include "handlers/ison_reply.h"
 #include "handlers/server_replies.h"
-#include "session/session.h"
-#include "ngircd_login.h"
 #include "interfaces/channel_list_receiver.h"
+#include "interfaces/notify_view.h"
+#include "ngircd_login.h"
+#include "session/session.h"
 #include "support/chat_lines.h"
 #include "support/irc_peer.h"
 #include "support/ngircd_server.h"
@@ -46,8 +46,7 @@ public:
 };
 
 TEST(NumericRepliesNgircd, InquiriesListIsonAndErrorsWithARealServer) {
-    if (!NgircdServer::Available())
-        GTEST_SKIP() << "ngircd is not installed";
+    NORVU_REQUIRE_NGIRCD();
     NgircdServer server;
     ASSERT_TRUE(server.Start()) << server.Error().toStdString();
     TempProgramFolder folder;

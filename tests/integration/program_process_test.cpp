@@ -142,8 +142,7 @@ private:
 };
 
 TEST_F(ProgramProcess, AgainstNgircdJoinsTheUrlChannelAndQuitsOnSigterm) {
-    if (!NgircdServer::Available())
-        GTEST_SKIP() << "ngircd is not installed";
+    NORVU_REQUIRE_NGIRCD();
     NgircdServer server;
     ASSERT_TRUE(server.Start()) << server.Error().toStdString();
     Observer watcher;

@@ -1,8 +1,8 @@
 // The server list connects through the real client and session to a real ngircd, and a
 // completed logon lands in the recent servers.
 #include "app/client.h"
-#include "session/session.h"
 #include "servers/server_list.h"
+#include "session/session.h"
 #include "support/ngircd_server.h"
 #include "support/wait_until.h"
 
@@ -22,8 +22,7 @@ ServerNode* ServerEntry(ServerList& list) {
 } // namespace
 
 TEST(ServerListConnect, ConnectButtonLogsInAndRecordsTheRecentServer) {
-    if (!NgircdServer::Available())
-        GTEST_SKIP() << "ngircd is not installed";
+    NORVU_REQUIRE_NGIRCD();
     NgircdServer server;
     ASSERT_TRUE(server.Start()) << server.Error().toStdString();
 
@@ -41,7 +40,7 @@ TEST(ServerListConnect, ConnectButtonLogsInAndRecordsTheRecentServer) {
 
     Client client(folder);
     client.Startup();
-    client.Session().Settings().identPort = FreeLoopbackPort();
+    client.Session().Settings().identPort = 0; // any free port: no privileges, no clash
     ServerList& servers = client.Servers();
     servers.Select(ServerEntry(servers));
     servers.Connect();

@@ -1,7 +1,7 @@
 // The session against a scripted server for what a real server will not do on demand.
 #include "session_harness.h"
+#include "support/closed_port.h"
 #include "support/fake_irc_server.h"
-#include "support/ngircd_server.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
@@ -54,8 +54,8 @@ TEST_F(SessionFakeServerTest, ServerClosingTheConnection) {
 }
 
 TEST_F(SessionFakeServerTest, RefusedConnectionSaysWhy) {
-    const quint16 closedPort = FreeLoopbackPort();
-    h.session->Connect("127.0.0.1", QString::number(closedPort), "Nobody - Home");
+    const ClosedPort closed;
+    h.session->Connect("127.0.0.1", closed.Text(), "Nobody - Home");
     ASSERT_TRUE(h.WaitForStatus("Disconnected."));
     const QStringList lines = h.status.Lines();
     const qsizetype at = lines.indexOf("Disconnected.");

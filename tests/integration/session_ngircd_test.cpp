@@ -41,10 +41,7 @@ private:
 
 class SessionNgircdTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!NgircdServer::Available())
-            GTEST_SKIP() << "ngircd is not installed";
-    }
+    void SetUp() override { NORVU_REQUIRE_NGIRCD(); }
     bool ConnectAndWaitReady(NgircdServer& server) {
         const QString error =
             h.session->Connect("127.0.0.1", QString::number(server.Port()), "Test - Local");

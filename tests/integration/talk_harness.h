@@ -11,8 +11,8 @@
 #include "chat/widgets/chat_window.h"
 #include "chat/widgets/ttextentry.h"
 #include "handlers/inquiries.h"
-#include "session/session.h"
 #include "ngircd_login.h"
+#include "session/session.h"
 #include "support/chat_lines.h"
 #include "support/irc_peer.h"
 #include "support/ngircd_server.h"
@@ -47,8 +47,7 @@ protected:
     }
 
     void SetUp() override {
-        if (!NgircdServer::Available())
-            GTEST_SKIP() << "ngircd is not installed";
+        NORVU_REQUIRE_NGIRCD();
         ASSERT_NE(server_, nullptr) << serverError_;
         const QByteArray serial = QByteArray::number(++serial_);
         nick = "norvu" + serial;

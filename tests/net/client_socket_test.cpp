@@ -2,6 +2,7 @@
 #include "net/sock_error.h"
 #include "net/time_out_timer.h"
 #include "net_test_support.h"
+#include "support/closed_port.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,8 @@ TEST(ClientSocket, ConnectsAndReadsSixHundredBytesInThreeReads) {
 
 TEST(ClientSocket, RefusedConnectionIsADisconnectWithTheReason) {
     ClientProbe probe;
-    probe.client.Port = ClosedPort();
+    const ClosedPort closed;
+    probe.client.Port = closed.Text();
     probe.client.SetTimeOut(60);
     probe.client.Open();
     EXPECT_EQ(TBasicClientSocket::WaitingForTimeOut(), 1);

@@ -39,15 +39,6 @@ struct LoopbackPeer {
     }
 };
 
-// A port on which nothing listens.
-inline QString ClosedPort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return QString::number(port);
-}
-
 } // namespace norvu::test
 
 #include <netinet/in.h>

@@ -4,6 +4,7 @@
 #include "net/client_socket.h"
 #include "net/time_out_timer.h"
 #include "net_test_support.h"
+#include "support/closed_port.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,8 @@ TEST(Reentry, ReopenFromTheDisconnectOfARefusedAttempt) {
     LoopbackPeer peer;
     TBasicClientSocket client;
     client.Address = "127.0.0.1";
-    client.Port = ClosedPort();
+    const ClosedPort closed;
+    client.Port = closed.Text();
     int refusals = 0;
     int connects = 0;
     client.OnDisconnect = [&](TBasicClientSocket& c, TStreamSocket*) {

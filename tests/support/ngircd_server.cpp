@@ -5,15 +5,27 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTcpServer>
-#include <QTcpSocket>
 
 namespace norvu::test {
+
+namespace {
+
+// ngircd refuses port 0, so it gets a port that was free a moment ago; another test may
+// take it before ngircd binds, which Start notices and retries.
+constexpr int kPortAttempts = 5;
 
 quint16 FreeLoopbackPort() {
     QTcpServer probe;
     if (!probe.listen(QHostAddress::LocalHost, 0))
         return 0;
     return probe.serverPort();
+}
+
+} // namespace
+
+bool RunningUnderCi() {
+    const QByteArray ci = qgetenv("CI").trimmed().toLower();
+    return !ci.isEmpty() && ci != "0" && ci != "false";
 }
 
 NgircdServer::NgircdServer(QString extraLimits, QString extraOptions)
@@ -38,7 +50,28 @@ bool NgircdServer::Start(int timeoutMs) {
         error_ = QStringLiteral("ngircd not installed at " NORVU_NGIRCD);
         return false;
     }
-    port_ = FreeLoopbackPort();
+    for (int attempt = 0; attempt < kPortAttempts; ++attempt) {
+        const quint16 port = FreeLoopbackPort();
+        if (port == 0) {
+            error_ = QStringLiteral("no free loopback port");
+            return false;
+        }
+        switch (StartOn(port, timeoutMs)) {
+        case Outcome::Listening:
+            port_ = port;
+            error_.clear();
+            return true;
+        case Outcome::PortTaken:
+            continue;
+        case Outcome::Failed:
+            return false;
+        }
+    }
+    error_ = QStringLiteral("ngircd found every port taken: ") + error_;
+    return false;
+}
+
+bool NgircdServer::WriteConfig(quint16 port) {
     const QString config = QStringLiteral("[Global]\n"
                                           "Name = irc.test.local\n"
                                           "Info = test server\n"
@@ -57,7 +90,7 @@ bool NgircdServer::Start(int timeoutMs) {
                                           "Ident = no\n"
                                           "RequireAuthPing = no\n"
                                           "%3\n")
-                               .arg(port_)
+                               .arg(port)
                                .arg(extraLimits_, extraOptions_);
     QFile file(ConfigPath());
     if (!file.open(QIODevice::WriteOnly) || file.write(config.toUtf8()) < 0) {
@@ -72,30 +105,36 @@ bool NgircdServer::Start(int timeoutMs) {
                                            QFileDevice::ExeGroup);
     QFile::setPermissions(ConfigPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                             QFileDevice::ReadOther | QFileDevice::ReadGroup);
+    return true;
+}
+
+NgircdServer::Outcome NgircdServer::StartOn(quint16 port, int timeoutMs) {
+    if (!WriteConfig(port))
+        return Outcome::Failed;
+    output_.clear();
     process_.start(QStringLiteral(NORVU_NGIRCD),
                    {QStringLiteral("-n"), QStringLiteral("-f"), ConfigPath()});
     if (!process_.waitForStarted(timeoutMs)) {
         error_ = QStringLiteral("ngircd did not start: ") + process_.errorString();
-        return false;
+        return Outcome::Failed;
     }
-    const bool listening = WaitUntil(
-        [this] {
-            if (process_.state() != QProcess::Running)
-                return true;
-            QTcpSocket probe;
-            probe.connectToHost(QHostAddress::LocalHost, port_);
-            const bool ok = probe.waitForConnected(200);
-            probe.abort();
-            return ok;
+    // Its own word that it listens, not a connection that works: that connection could reach
+    // another test's server on the same port while this one is failing to bind.
+    const QByteArray listening = "Now listening on [127.0.0.1]:" + QByteArray::number(port) + " ";
+    const bool said = WaitUntil(
+        [&] {
+            output_ += process_.readAll();
+            return output_.contains(listening) || process_.state() != QProcess::Running;
         },
         timeoutMs);
-    if (!listening || process_.state() != QProcess::Running) {
-        error_ = QStringLiteral("ngircd is not listening: ") +
-                 QString::fromLocal8Bit(process_.readAll());
-        Stop();
-        return false;
-    }
-    return true;
+    output_ += process_.readAll();
+    if (said && output_.contains(listening) && process_.state() == QProcess::Running)
+        return Outcome::Listening;
+    Stop();
+    output_ += process_.readAll();
+    error_ = QStringLiteral("ngircd is not listening on port %1: ").arg(port) +
+             QString::fromLocal8Bit(output_);
+    return output_.contains("Address already in use") ? Outcome::PortTaken : Outcome::Failed;
 }
 
 void NgircdServer::Stop() {

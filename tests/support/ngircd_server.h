@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 namespace norvu::test {
 
@@ -10,6 +12,7 @@ namespace norvu::test {
 // settings (no throttling, no DNS/ident/PAM, no auth ping). Its config lives in a temporary
 // folder; the server is stopped in the destructor.
 //
+//   NORVU_REQUIRE_NGIRCD();
 //   NgircdServer server;
 //   ASSERT_TRUE(server.Start()) << server.Error();
 //   ... connect to 127.0.0.1:server.Port() ...
@@ -23,7 +26,9 @@ public:
     NgircdServer& operator=(const NgircdServer&) = delete;
 
     static bool Available();
-    // Writes the config, starts ngircd and waits (bounded) until it accepts connections.
+    // Writes the config, starts ngircd and waits (bounded) until it says it listens. A port
+    // taken between choosing it and ngircd's bind (tests run in parallel) is retried on
+    // another one.
     bool Start(int timeoutMs = 5000);
     void Stop();
     quint16 Port() const { return port_; }
@@ -32,15 +37,32 @@ public:
     QString ConfigPath() const;
 
 private:
+    enum class Outcome { Listening, PortTaken, Failed };
+    Outcome StartOn(quint16 port, int timeoutMs);
+    bool WriteConfig(quint16 port);
+
     QString extraLimits_;
     QString extraOptions_;
     QTemporaryDir dir_;
     QProcess process_;
+    QByteArray output_;
     quint16 port_ = 0;
     QString error_;
 };
 
-// A loopback port that was free a moment ago.
-quint16 FreeLoopbackPort();
+// True under continuous integration (CI=true, set by .ci/run), where a missing test
+// dependency must fail the run instead of skipping tests.
+bool RunningUnderCi();
 
 } // namespace norvu::test
+
+// Skips the test when ngircd is not installed; under CI that is a failure, so a machine
+// without ngircd cannot pass by running none of the integration tests.
+#define NORVU_REQUIRE_NGIRCD()                                                                     \
+    do {                                                                                           \
+        if (!::norvu::test::NgircdServer::Available()) {                                           \
+            if (::norvu::test::RunningUnderCi())                                                   \
+                FAIL() << "ngircd is not installed at " NORVU_NGIRCD ", and CI requires it";       \
+            GTEST_SKIP() << "ngircd is not installed";                                             \
+        }                                                                                          \
+    } while (false)
