@@ -3,9 +3,9 @@
 // list, and the end of the session removes every chat.
 #include "app/client.h"
 #include "chat/chat_registry.h"
+#include "ngircd_login.h"
 #include "session/raw_data.h"
 #include "session/session.h"
-#include "ngircd_login.h"
 #include "support/irc_peer.h"
 #include "support/ngircd_server.h"
 #include "support/temp_program_folder.h"
@@ -29,8 +29,7 @@ QStringList Lines(Tpickeritem* chat) {
 }
 
 TEST(ChatNgircd, ChannelAndPrivateLinesReachTheirChats) {
-    if (!NgircdServer::Available())
-        GTEST_SKIP() << "ngircd is not installed";
+    NORVU_REQUIRE_NGIRCD();
     NgircdServer server;
     ASSERT_TRUE(server.Start()) << server.Error().toStdString();
     TempProgramFolder folder;
@@ -54,12 +53,9 @@ TEST(ChatNgircd, ChannelAndPrivateLinesReachTheirChats) {
         return raw.filter(":norvutest!").filter(" JOIN ").size() > 0 &&
                raw.filter(" 366 ").size() > 0;
     }));
-    // The membership handling opens the chat on the JOIN; without it, open it here.
+    // Our own JOIN opens the chat, and the names the server sends with it fill its nick list.
     Tpickeritem* room = chats.FindChannelChat("#ROOM");
-    if (!room)
-        room = chats.OpenChannelChat("#room");
-    // The names again, now that the chat exists: they fill its nick list in one batch.
-    client.Session().SendServerLine("NAMES #room");
+    ASSERT_NE(room, nullptr) << "the JOIN did not open the channel chat";
     ASSERT_TRUE(WaitUntil([&] { return room->nicks.Count() == 2; }));
     EXPECT_EQ(room->nicks.RankOf("peer"), 'a'); // the first to join is operator
     EXPECT_EQ(room->nicks.RankOf("NORVUTEST"), 'c');

@@ -3,9 +3,9 @@
 #include "app/client.h"
 #include "chat/chat_registry.h"
 #include "handlers/entry_sender.h"
+#include "ngircd_login.h"
 #include "session/raw_data.h"
 #include "session/session.h"
-#include "ngircd_login.h"
 #include "support/irc_peer.h"
 #include "support/ngircd_server.h"
 #include "support/temp_program_folder.h"
@@ -29,8 +29,7 @@ QList<QByteArray> MessagesTo(const QByteArray& received, const QByteArray& targe
 }
 
 TEST(EntryNgircd, LongLinesArriveWholeAndAwayKeepsEveryWord) {
-    if (!NgircdServer::Available())
-        GTEST_SKIP() << "ngircd is not installed";
+    NORVU_REQUIRE_NGIRCD();
     NgircdServer server;
     ASSERT_TRUE(server.Start()) << server.Error().toStdString();
     TempProgramFolder folder;
@@ -49,9 +48,11 @@ TEST(EntryNgircd, LongLinesArriveWholeAndAwayKeepsEveryWord) {
     ASSERT_TRUE(peer.WaitFor(" 366 "));
     client.Chats().JoinChannel("#room");
     ASSERT_TRUE(peer.WaitFor(":norvutest!"));
-    Tpickeritem* room = client.Chats().FindChannelChat("#room");
-    if (!room)
-        room = client.Chats().OpenChannelChat("#room");
+    // The peer may see the JOIN before our client does: wait for the chat it opens.
+    Tpickeritem* room = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        return (room = client.Chats().FindChannelChat("#room")) != nullptr;
+    })) << "the JOIN did not open the channel chat";
 
     // The last character is found nowhere else: its arrival ends the wait.
     const QString text =
