@@ -5,9 +5,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
+#include <vector>
 
 using namespace norvu;
 
@@ -193,6 +196,189 @@ TEST(Settings, FullFileRoundTripKeepsEveryKey) {
     ExpectSameContent(original, written);
     EXPECT_EQ(written.ReadString("THEMEEDITOR", "lastcolor"), "255");
     EXPECT_EQ(written.ReadString("DCC", "sendbuffer"), "4096");
+}
+
+namespace {
+
+// One setting as norvu.ini stores it: the keys that hold it, how to give it a value unlike
+// its default, and how to show it for a comparison that names the key when it fails.
+struct StoredSetting {
+    QString section;
+    QStringList keys;
+    std::function<void(Settings&)> set;
+    std::function<QString(Settings)> show;
+};
+
+QString Show(const QString& value) {
+    return '"' + value + '"';
+}
+QString Show(bool value) {
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+QString Show(int value) {
+    return QString::number(value);
+}
+QString Show(const QStringList& values) {
+    return '[' + values.join(QStringLiteral("|")) + ']';
+}
+QString Show(const EventSoundSetting& row) {
+    return Show(row.on) + ',' + Show(row.path);
+}
+QString Show(const std::array<bool, kNotifyColumns>& columns) {
+    QString bits;
+    for (bool shown : columns)
+        bits += shown ? u'1' : u'0';
+    return bits;
+}
+
+// access gives the setting's address in a Settings.
+template <typename Value, typename Access>
+StoredSetting Stored(const QString& section, const QStringList& keys, Value value, Access access) {
+    return {section, keys, [access, value](Settings& s) { *access(s) = value; },
+            [access](Settings s) { return Show(*access(s)); }};
+}
+
+// Every setting the program keeps in norvu.ini, each with a value that is not its default.
+std::vector<StoredSetting> EveryStoredSetting() {
+    std::vector<StoredSetting> all = {
+        Stored("MISC", {"lastposter"}, QString("sunset.bmp"),
+               [](Settings& s) { return &s.misc.lastPoster; }),
+        Stored("MISC", {"useposter"}, true, [](Settings& s) { return &s.misc.usePoster; }),
+        Stored("MISC", {"tileframecolor"}, 16711680,
+               [](Settings& s) { return &s.misc.tileFrameColor; }),
+        Stored("MISC", {"autolog"}, true, [](Settings& s) { return &s.misc.autoLog; }),
+        Stored("SCRIPTS", {"scriptdisabled"}, true,
+               [](Settings& s) { return &s.scripts.scriptDisabled; }),
+        Stored("SCRIPTS", {"last"}, QString("greet"), [](Settings& s) { return &s.scripts.last; }),
+        Stored("servers", {"serverlistbookmark"}, 7,
+               [](Settings& s) { return &s.servers.serverListBookmark; }),
+        Stored("SOUND", {"rprivate"}, true, [](Settings& s) { return &s.sound.rPrivate; }),
+        Stored("SOUND", {"raccept"}, true, [](Settings& s) { return &s.sound.rAccept; }),
+        Stored("SOUND", {"pdefaultsoundpath"}, QString("/home/u/sounds/"),
+               [](Settings& s) { return &s.sound.pDefaultSoundPath; }),
+        Stored("SOUND", {"psounddialogpath"}, QString("/home/u/play/"),
+               [](Settings& s) { return &s.sound.pSoundDialogPath; }),
+        Stored("SOUND", {"sounddialogpath"}, QString("/home/u/events/"),
+               [](Settings& s) { return &s.sound.soundDialogPath; }),
+        Stored("USER", {"nicks"}, QStringList{"alpha", "beta", "gamma"},
+               [](Settings& s) { return &s.session.nicks; }),
+        Stored("USER", {"lastnick"}, QString("beta"),
+               [](Settings& s) { return &s.session.currentNick; }),
+        Stored("USER", {"name"}, QString("Alpha Beta"),
+               [](Settings& s) { return &s.session.name; }),
+        Stored("USER", {"email"}, QString("alpha@example.org"),
+               [](Settings& s) { return &s.session.email; }),
+        Stored("USER", {"identd"}, QString("alphaid"),
+               [](Settings& s) { return &s.session.identd; }),
+        Stored("DCC", {"chatinboundaction"}, 2,
+               [](Settings& s) { return &s.dcc.chatInboundAction; }),
+        Stored("DCC", {"filesavefolder"}, QString("/home/u/Downloads/"),
+               [](Settings& s) { return &s.dcc.fileSaveFolder; }),
+        Stored("DCC", {"fileinboundaction"}, 1,
+               [](Settings& s) { return &s.dcc.fileInboundAction; }),
+        Stored("IGNORE", {"ignoretime"}, 7, [](Settings& s) { return &s.ignore.ignoreTime; }),
+        Stored("IGNORE", {"floodprotection"}, true,
+               [](Settings& s) { return &s.ignore.floodProtection; }),
+        Stored("IGNORE", {"floodlines"}, 25, [](Settings& s) { return &s.ignore.floodLines; }),
+        Stored("IGNORE", {"i0", "i1"}, QStringList{"*!*@bad.example", "troll!*@*"},
+               [](Settings& s) { return &s.ignore.permanentEntries; }),
+        Stored("NOTIFY", {"notifylimit"},
+               std::array<bool, kNotifyColumns>{true, false, true, true, false, true, true, false},
+               [](Settings& s) { return &s.notify.shownColumns; }),
+        Stored("NOTIFY", {"notifies"}, QStringList{"friend1", "friend2"},
+               [](Settings& s) { return &s.notify.notifies; }),
+        Stored("DISPLAY", {"recent"}, QString("night"),
+               [](Settings& s) { return &s.display.recentTheme; }),
+        Stored("DISPLAY", {"lasttheme", "0", "1"}, QStringList{"night,CH#norvu", "day,PCbuddy"},
+               [](Settings& s) { return &s.display.themeUses; }),
+        Stored("MESSAGES", {"quit"}, QString::fromUtf8("Bye \u2013 f\u00fcr jetzt"),
+               [](Settings& s) { return &s.session.quit; }),
+        Stored("MESSAGES", {"xquit"}, true, [](Settings& s) { return &s.session.xquit; }),
+        Stored("MESSAGES", {"leave"}, QString("See you"),
+               [](Settings& s) { return &s.messages.leave; }),
+        Stored("MESSAGES", {"xleave"}, true, [](Settings& s) { return &s.messages.xleave; }),
+        Stored("MESSAGES", {"time"}, QString("Tea time"),
+               [](Settings& s) { return &s.messages.time; }),
+        Stored("MESSAGES", {"xtime"}, true, [](Settings& s) { return &s.messages.xtime; }),
+        Stored("MESSAGES", {"version"}, QString("Norvu here"),
+               [](Settings& s) { return &s.messages.version; }),
+        Stored("MESSAGES", {"xversion"}, true, [](Settings& s) { return &s.messages.xversion; }),
+        Stored("MESSAGES", {"ping"}, QString("pong"), [](Settings& s) { return &s.messages.ping; }),
+        Stored("MESSAGES", {"xping"}, true, [](Settings& s) { return &s.messages.xping; }),
+        Stored("MESSAGES", {"away"}, QString("Out for lunch"),
+               [](Settings& s) { return &s.session.away; }),
+        Stored("MESSAGES", {"xaway"}, true, [](Settings& s) { return &s.session.xaway; }),
+        Stored("MESSAGES", {"joinoninvite"}, true,
+               [](Settings& s) { return &s.messages.joinOnInvite; }),
+        Stored("MESSAGES", {"invisible"}, true, [](Settings& s) { return &s.session.invisible; }),
+        Stored("CHANNELS", {"topfav", "fav0", "fav1", "fav2"},
+               QStringList{"#norvu", "#linux", "#qt"}, [](Settings& s) { return &s.favourites; }),
+        Stored("PRIVATECHAT", {"ignoreall"}, true,
+               [](Settings& s) { return &s.ignoreAllPrivateChat; }),
+    };
+    for (int i = 0; i < kEventSoundCount; ++i)
+        all.push_back(Stored("SOUND", {QString("s%1").arg(i)},
+                             EventSoundSetting{true, QString("/home/u/sounds/event %1.wav").arg(i)},
+                             [i](Settings& s) { return &s.sound.eventSounds[i]; }));
+    for (int i = 0; i < 10; ++i) {
+        const QString n = QString::number(i);
+        all.push_back(Stored("servers", {"recent" + n, "recenthost" + n, "recentport" + n},
+                             QString("Net%1 - srv%1").arg(i) + QChar(1) +
+                                 QString("irc%1.example").arg(i) + QChar(1) +
+                                 QString::number(6660 + i),
+                             [i](Settings& s) { return &s.servers.recentServers[i]; }));
+    }
+    return all;
+}
+
+} // namespace
+
+// A key the writer forgets would come back as its default after a restart: write every
+// setting, each unlike its default, into an empty file and read each one back by name.
+TEST(Settings, EverySettingSurvivesAWriteIntoAnEmptyFile) {
+    const std::vector<StoredSetting> stored = EveryStoredSetting();
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    const QString path = dir.filePath("norvu.ini");
+    const Settings defaults = Read("");
+
+    SettingsStore store;
+    Settings& values = store.Values();
+    values = defaults;
+    for (const StoredSetting& setting : stored) {
+        setting.set(values);
+        EXPECT_NE(setting.show(values), setting.show(defaults))
+            << setting.section.toStdString() << "/" << setting.keys.join(',').toStdString()
+            << ": the table's value is the default, so a lost key would pass";
+    }
+    ASSERT_TRUE(store.Save(path)) << store.LastError().toStdString();
+
+    IniFile written;
+    ASSERT_TRUE(written.Load(path));
+    SettingsStore back;
+    back.Load(path, folder);
+    for (const StoredSetting& setting : stored) {
+        const std::string name =
+            setting.section.toStdString() + "/" + setting.keys.join(',').toStdString();
+        for (const QString& key : setting.keys)
+            EXPECT_TRUE(written.HasKey(setting.section, key))
+                << setting.section.toStdString() << "/" << key.toStdString() << " not written";
+        EXPECT_EQ(setting.show(back.Values()).toStdString(), setting.show(values).toStdString())
+            << name;
+    }
+
+    // And the other way round: a key written but missing here is a setting this test
+    // does not yet cover.
+    for (const QString& section : written.Sections())
+        for (const QString& key : written.Keys(section)) {
+            const bool listed =
+                std::any_of(stored.begin(), stored.end(), [&](const StoredSetting& setting) {
+                    return setting.section.compare(section, Qt::CaseInsensitive) == 0 &&
+                           setting.keys.contains(key, Qt::CaseInsensitive);
+                });
+            EXPECT_TRUE(listed) << section.toStdString() << "/" << key.toStdString()
+                                << " is written but not in the table";
+        }
 }
 
 TEST(Settings, ErasedSectionsLoseRemovedEntries) {
