@@ -318,14 +318,18 @@ namespace {
 TEST(ChatTextLayout, HugeLinesAreStoredWhole) {
     ChatTextModel model;
     model.SetViewSize(800, 600);
-    const QString lines[] = {
-        QString(300000, u'm'),
-        QStringLiteral("a") + QString(50000, QChar(0x0301)), // one enormous cluster
-        QString(50000, QChar(0x200B)),                       // zero-width spaces
-        QString(100000, QChar(0x02)) + QStringLiteral("x"),  // bold toggled 100,000 times
-        QString::fromUtf8("\xf0\x9f\x98\x80").repeated(30000),
+    const struct {
+        const char* name;
+        QString line;
+    } cases[] = {
+        {"one long word", QString(300000, u'm')},
+        {"one enormous cluster", QStringLiteral("a") + QString(50000, QChar(0x0301))},
+        {"zero-width spaces", QString(50000, QChar(0x200B))},
+        {"bold toggled 100,000 times", QString(100000, QChar(0x02)) + QStringLiteral("x")},
+        {"emoji outside the BMP", QString::fromUtf8("\xf0\x9f\x98\x80").repeated(30000)},
     };
-    for (const QString& line : lines) {
+    for (const auto& [name, line] : cases) {
+        SCOPED_TRACE(name);
         model.clear();
         model.addline(0, line);
         QString joined;

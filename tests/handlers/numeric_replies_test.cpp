@@ -1,13 +1,13 @@
 #include "app/client.h"
-#include "interfaces/notify_view.h"
 #include "chat/chat_registry.h"
-#include "support/fake_link.h"
 #include "handlers/inquiries.h"
 #include "handlers/ison_reply.h"
 #include "handlers/server_replies.h"
-#include "session/session.h"
 #include "interfaces/channel_list_receiver.h"
+#include "interfaces/notify_view.h"
+#include "session/session.h"
 #include "support/chat_lines.h"
+#include "support/fake_link.h"
 #include "support/temp_program_folder.h"
 #include "support/user_lines_fixture.h" // readable failures for texts and byte lines
 
@@ -353,7 +353,7 @@ TEST_F(NumericRepliesTest, MalformedRepliesAreIgnored) {
     Inquiry().StartInquiry("banlist", "getbanlist", "#chan", {}, nullptr);
     Inquiry().AskUserHost("bob", "display", chat);
     link->TakeLines();
-    Receive({
+    const char* const malformed[] = {
         ":irc.test 311 Me bob ~b",              // no host
         ":irc.test 311 Me bob :Real Name Here", // words, but all of them the trailing text
         ":irc.test 367 Me :#chan mask!*@*",
@@ -373,19 +373,24 @@ TEST_F(NumericRepliesTest, MalformedRepliesAreIgnored) {
         ":irc.test 12x Me :x",
         ":irc.test 303",
         ":irc.test",
-    });
-    EXPECT_TRUE(Status().isEmpty()) << Status().join(" / ").toStdString();
-    EXPECT_TRUE(raised.isEmpty());
-    EXPECT_TRUE(ChatText().isEmpty());
-    EXPECT_EQ(client->ServerReplyHandler().ChannelCountHint(), 0);
-    ASSERT_EQ(Inquiry().Count(), 3);
-    const Tinquiryitem* whois = Inquiry().Find("whois", "bob");
-    ASSERT_NE(whois, nullptr);
-    EXPECT_EQ(whois->userHost + whois->fullName + whois->server + whois->oper + whois->idle +
-                  whois->signOn + whois->channels,
-              "");
-    EXPECT_EQ(Inquiry().Find("banlist", "#chan")->banMasks, "");
-    EXPECT_EQ(Inquiry().Find("dnsuserhost", "bob")->host, "");
+    };
+    // Line by line, so a failure names the line that got through.
+    for (const char* line : malformed) {
+        SCOPED_TRACE(line);
+        Receive({line});
+        EXPECT_TRUE(Status().isEmpty()) << Status().join(" / ").toStdString();
+        EXPECT_TRUE(raised.isEmpty());
+        EXPECT_TRUE(ChatText().isEmpty());
+        EXPECT_EQ(client->ServerReplyHandler().ChannelCountHint(), 0);
+        ASSERT_EQ(Inquiry().Count(), 3);
+        const Tinquiryitem* whois = Inquiry().Find("whois", "bob");
+        ASSERT_NE(whois, nullptr);
+        EXPECT_EQ(whois->userHost + whois->fullName + whois->server + whois->oper + whois->idle +
+                      whois->signOn + whois->channels,
+                  "");
+        EXPECT_EQ(Inquiry().Find("banlist", "#chan")->banMasks, "");
+        EXPECT_EQ(Inquiry().Find("dnsuserhost", "bob")->host, "");
+    }
 }
 
 } // namespace norvu::test

@@ -339,51 +339,53 @@ const ChannelCase kChannelCases[] = {
      kStart,
      {},
      "own=slime"},
-    // --- malformed lines change nothing
-    {"malformed lines",
-     kPlain,
-     {"Joe!u@h JOIN #c",
-      ":Joe JOIN #c",
-      ":irc.server.example KICK #c Joe :x",
-      ":Joe!u@h JOIN",
-      ":Joe!u@h JOIN :",
-      ":Op!u@h KICK #c Joe",
-      ":Op!u@h KICK #c",
-      ":Op!u@h MODE #c",
-      ":Op!u@h MODE #c   ",
-      ":Op!u@h TOPIC",
-      ":Op!u@h NICK",
-      ":Op!u@h NICK :",
-      ":Op!u@h PART",
-      ":Op!u@h INVITE Me",
-      ":",
-      ":!",
-      "",
-      ":Op!u@h",
-      ":Op!u@h UNKNOWN #c :x",
-      ":Op!u@h PRIVMSG",
-      ":Op!u@h NOTICE"},
-     {},
-     kStart,
-     {},
-     "own=slime"},
 };
+
+// Lines that must change nothing, each tried on its own so that a failure names it.
+const QByteArray kMalformedLines[] = {
+    "Joe!u@h JOIN #c",
+    ":Joe JOIN #c",
+    ":irc.server.example KICK #c Joe :x",
+    ":Joe!u@h JOIN",
+    ":Joe!u@h JOIN :",
+    ":Op!u@h KICK #c Joe",
+    ":Op!u@h KICK #c",
+    ":Op!u@h MODE #c",
+    ":Op!u@h MODE #c   ",
+    ":Op!u@h TOPIC",
+    ":Op!u@h NICK",
+    ":Op!u@h NICK :",
+    ":Op!u@h PART",
+    ":Op!u@h INVITE Me",
+    ":",
+    ":!",
+    "",
+    ":Op!u@h",
+    ":Op!u@h UNKNOWN #c :x",
+    ":Op!u@h PRIVMSG",
+    ":Op!u@h NOTICE",
+};
+
+// #c afresh: the starting nick list and the flags of the setup.
+Tpickeritem* FreshChannel(ChatRegistry& registry, unsigned setup) {
+    registry.CloseChannelChat("#c");
+    Tpickeritem* channel = registry.OpenChannelChat("#c");
+    for (const QByteArray& item : kStart)
+        channel->nicks.Add(item.at(0), item.mid(1));
+    channel->hideJoins = setup & kHideJoins;
+    channel->hideParts = setup & kHideParts;
+    channel->hideQuits = setup & kHideQuits;
+    channel->hideKicks = setup & kHideKicks;
+    channel->secret = channel->privateMode = setup & kSecretAndPrivate;
+    return channel;
+}
 
 } // namespace
 
 TEST_F(UserLinesTest, ChannelLinesByTable) {
     for (const ChannelCase& c : kChannelCases) {
         SCOPED_TRACE(c.name);
-        // A fresh channel for each row.
-        registry.CloseChannelChat("#c");
-        channel = registry.OpenChannelChat("#c");
-        for (const QByteArray& item : kStart)
-            channel->nicks.Add(item.at(0), item.mid(1));
-        channel->hideJoins = c.setup & kHideJoins;
-        channel->hideParts = c.setup & kHideParts;
-        channel->hideQuits = c.setup & kHideQuits;
-        channel->hideKicks = c.setup & kHideKicks;
-        channel->secret = channel->privateMode = c.setup & kSecretAndPrivate;
+        channel = FreshChannel(registry, c.setup);
         raised.clear();
 
         Receive(c.lines);
@@ -391,6 +393,22 @@ TEST_F(UserLinesTest, ChannelLinesByTable) {
         EXPECT_EQ(Nicks(channel), c.nicks);
         EXPECT_EQ(raised, c.events);
         EXPECT_EQ(Modes(channel), QString::fromLatin1(c.modes));
+    }
+}
+
+TEST_F(UserLinesTest, MalformedLinesChangeNothing) {
+    for (const QByteArray& line : kMalformedLines) {
+        SCOPED_TRACE(line.isEmpty() ? "(an empty line)" : line.constData());
+        channel = FreshChannel(registry, kPlain);
+        raised.clear();
+        sent.clear();
+
+        Receive({line});
+        EXPECT_EQ(Lines(channel), QStringList());
+        EXPECT_EQ(Nicks(channel), kStart);
+        EXPECT_EQ(raised, QStringList());
+        EXPECT_EQ(sent, QByteArrayList());
+        EXPECT_EQ(Modes(channel), "own=slime");
     }
 }
 

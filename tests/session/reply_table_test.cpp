@@ -25,8 +25,9 @@ TEST(ServerLine, CutsPrefixCommandTargetAndText) {
         {":irc.x  001 me :x", false, "", "", "", ""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.raw.constData());
         ServerLine line;
-        ASSERT_EQ(ServerLine::Parse(c.raw, line), c.ok) << c.raw.constData();
+        ASSERT_EQ(ServerLine::Parse(c.raw, line), c.ok);
         if (!c.ok)
             continue;
         EXPECT_EQ(line.prefix, c.prefix);
@@ -42,14 +43,26 @@ TEST(ReplyTable, DispatchesByNumberAndChecksTheFieldCount) {
     table.Add("1", 3, [&](const ServerLine& l) { got.append("welcome " + l.text); });
     table.Add("433", 4, [&](const ServerLine& l) { got.append("inuse " + l.Words().first()); });
     table.Add("notice", 3, [&](const ServerLine& l) { got.append("notice " + l.text); });
-    for (const QByteArray& raw :
-         {QByteArray(":s 001 me :hi"), QByteArray(":s 1 me :again"), QByteArray(":s 433 *"),
-          QByteArray(":s 433 * :"), QByteArray(":s 433 * taken :in use"),
-          QByteArray(":s NOTICE me :n"), QByteArray(":s 0001 me :not a 3-digit number"),
-          QByteArray(":s 999 me :no row")}) {
+    struct Case {
+        QByteArray raw;
+        QByteArrayList handled; // empty: no row runs
+    };
+    const Case cases[] = {
+        {":s 001 me :hi", {"welcome hi"}},
+        {":s 1 me :again", {"welcome again"}},
+        {":s 433 *", {}},
+        {":s 433 * :", {}},
+        {":s 433 * taken :in use", {"inuse taken"}},
+        {":s NOTICE me :n", {"notice n"}},
+        {":s 0001 me :not a 3-digit number", {}},
+        {":s 999 me :no row", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.raw.constData());
+        got.clear();
         ServerLine line;
-        if (ServerLine::Parse(raw, line))
+        if (ServerLine::Parse(c.raw, line))
             table.Dispatch(line);
+        EXPECT_EQ(got, c.handled);
     }
-    EXPECT_EQ(got, (QByteArrayList{"welcome hi", "welcome again", "inuse taken", "notice n"}));
 }

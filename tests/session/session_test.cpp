@@ -100,21 +100,21 @@ TEST_F(SessionTest, FirstServerLineSetsTheNicknameOrIsHandled) {
          true},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         ConnectAndLogIn();
         QSignalSpy text(session.get(), &IrcSession::ServerTextAdded);
         QSignalSpy panel(session.get(), &IrcSession::NicknamePanelChanged);
         const qsizetype mark = status.Lines().size();
         Receive(c.lines);
-        EXPECT_EQ(session->CurrentNick(), c.nick) << c.name;
+        EXPECT_EQ(session->CurrentNick(), c.nick);
         QStringList shown;
         for (const QList<QVariant>& args : text)
             shown.append(args.at(0).toString());
-        EXPECT_EQ(shown, c.serverText) << c.name;
-        EXPECT_EQ(session->ServerPrefix(), ":irc.example") << c.name;
-        EXPECT_EQ(StatusSince(mark).contains(QString("You are now %1.").arg(c.nick)), c.youAreNow)
-            << c.name;
+        EXPECT_EQ(shown, c.serverText);
+        EXPECT_EQ(session->ServerPrefix(), ":irc.example");
+        EXPECT_EQ(StatusSince(mark).contains(QString("You are now %1.").arg(c.nick)), c.youAreNow);
         if (c.youAreNow) {
-            ASSERT_EQ(panel.size(), 1) << c.name;
+            ASSERT_EQ(panel.size(), 1);
             EXPECT_EQ(panel.at(0).at(0).toString(), QString("Your Nickname is: ") + c.nick);
         }
         session->EndSession();
@@ -170,6 +170,7 @@ TEST_F(SessionTest, NextNickWrapsRound) {
 
 TEST_F(SessionTest, EndOfMotdOrNoMotdCompletesLogin) {
     for (const char* numeric : {"376", "422"}) {
+        SCOPED_TRACE(numeric);
         SessionSettings s = session->Settings();
         s.invisible = true;
         s.xaway = true;
@@ -181,13 +182,12 @@ TEST_F(SessionTest, EndOfMotdOrNoMotdCompletesLogin) {
         QSignalSpy done(session.get(), &IrcSession::LoginComplete);
         Receive(":irc.example 001 b :Welcome\r\n:irc.example " + QByteArray(numeric) +
                 " b :End\r\n");
-        EXPECT_EQ(done.size(), 1) << numeric;
+        EXPECT_EQ(done.size(), 1);
         EXPECT_TRUE(session->LoginCompleted());
         EXPECT_EQ(status.Last(), "Ready.");
         EXPECT_EQ(raised, QStringList{"You Connecting to Server"});
         EXPECT_EQ(link->TakeLines(), (QByteArrayList{"MODE b +i", "AWAY gone \x02"
-                                                                  "bold\x02"}))
-            << numeric;
+                                                                  "bold\x02"}));
         EXPECT_EQ(session->ServerPort(), 6667 + 1000000);
         // After login a refusal only says so.
         Receive(":irc.example 433 b c :in use\r\n");
@@ -226,12 +226,12 @@ TEST_F(SessionTest, ErrorShowsTheReasonAndEndsTheSession) {
         {"ERROR :", ""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.constData());
         ConnectAndLogIn();
         raised.clear();
         const qsizetype mark = status.Lines().size();
         Receive(c.line + "\r\n");
-        EXPECT_EQ(StatusSince(mark), (QStringList{c.reason, "Disconnected.", "Disconnected."}))
-            << c.line.constData();
+        EXPECT_EQ(StatusSince(mark), (QStringList{c.reason, "Disconnected.", "Disconnected."}));
         EXPECT_EQ(session->ConnectionState(), "disconnected");
         EXPECT_EQ(raised, QStringList{"You Disconnecting from Server"});
     }
