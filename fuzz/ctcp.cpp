@@ -5,8 +5,8 @@
 // Fontconfig keeps memory that LeakSanitizer reports: run with
 // LSAN_OPTIONS=suppressions=scripts/lsan.supp.
 #include "base/program_events.h"
-#include "chat/chat_registry.h"
 #include "base/status_history.h"
+#include "chat/chat_registry.h"
 #include "fuzz_support.h"
 #include "handlers/ctcp_replies.h"
 #include "handlers/ctcp_requests.h"
@@ -43,10 +43,10 @@ struct World {
             (void)file.open(QIODevice::WriteOnly);
         }
         ChatRegistry::Hooks chatHooks;
-        chatHooks.currentNick = [] { return QStringLiteral("Me"); };
+        chatHooks.ownNick = [] { return QByteArrayLiteral("Me"); };
         registry.SetHooks(std::move(chatHooks));
         UserLineHandler::Hooks hooks;
-        hooks.currentNick = [] { return QStringLiteral("Me"); };
+        hooks.ownNick = [] { return QByteArrayLiteral("Me"); };
         handler.SetHooks(std::move(hooks));
         handler.SetMessageHandler(&messages);
         inquiries.SetClock([] { return qint64(1'000'000); });
@@ -54,7 +54,7 @@ struct World {
         SoundRequests::Hooks soundHooks;
         soundHooks.soundFolder = [this] { return soundFolder; };
         soundHooks.acceptRequests = [] { return true; };
-        soundHooks.currentNick = [] { return QStringLiteral("Me"); };
+        soundHooks.ownNick = [] { return QByteArrayLiteral("Me"); };
         soundHooks.playSound = [this](const QString& path) { CheckInside(path); };
         soundHooks.sendFile = [this](const QByteArray&, const QString& name, const QString& from) {
             CheckInside(QDir(from).filePath(name));

@@ -5,8 +5,8 @@
 // LSAN_OPTIONS=suppressions=scripts/lsan.supp.
 #include "handlers/user_lines.h"
 #include "base/program_events.h"
-#include "chat/chat_registry.h"
 #include "base/status_history.h"
+#include "chat/chat_registry.h"
 #include "fuzz_support.h"
 #include "handlers/messages.h"
 #include "handlers/strip_codes.h"
@@ -29,7 +29,7 @@ struct World {
           messages(registry, events) {
         UserLineHandler::Hooks hooks;
         hooks.sendServerLine = [this](const QByteArray& line) { sent += line.size(); };
-        hooks.currentNick = [this] { return ownNick; };
+        hooks.ownNick = [this] { return ownNick.toUtf8(); };
         hooks.ownNickChanged = [this](const QByteArray& nick) {
             ownNick = QString::fromLatin1(nick);
         };
@@ -37,7 +37,7 @@ struct World {
         handler.SetHooks(std::move(hooks));
         handler.SetMessageHandler(&messages);
         ChatRegistry::Hooks chatHooks;
-        chatHooks.currentNick = [this] { return ownNick; };
+        chatHooks.ownNick = [this] { return ownNick.toUtf8(); };
         registry.SetHooks(std::move(chatHooks));
         Reset();
     }

@@ -1,8 +1,8 @@
 #include "app/client.h"
 
-#include "base/guard.h"
 #include "app/nickname_list.h"
 #include "app/version.h"
+#include "base/guard.h"
 #include "chat/chat_picker.h"
 #include "chat/chat_registry.h"
 #include "handlers/channel_replies.h"
@@ -15,15 +15,16 @@
 #include "handlers/inquiry_replies.h"
 #include "handlers/ison_reply.h"
 #include "handlers/messages.h"
-#include "session/raw_data.h"
 #include "handlers/server_replies.h"
-#include "session/session.h"
 #include "handlers/slash_commands.h"
-#include "session/socket_link.h"
 #include "handlers/sound_requests.h"
 #include "handlers/user_lines.h"
 #include "servers/server_list.h"
 #include "servers/session_server_connector.h"
+#include "session/line_builders.h"
+#include "session/raw_data.h"
+#include "session/session.h"
+#include "session/socket_link.h"
 
 #include <cstdio>
 
@@ -40,7 +41,7 @@ Client::Client(const QString& programFolder, std::unique_ptr<ServerLink> link, Q
             if (joinAfterLogin_.isEmpty())
                 return;
             const QByteArray channel = std::exchange(joinAfterLogin_, {});
-            session_->SendServerLine(QByteArray("JOIN ") + channel);
+            session_->SendServerLine(lines::Join(channel));
         });
     });
     // A channel from the command line belongs to that one connection attempt: once the
@@ -96,7 +97,7 @@ void Client::WireServerList() {
     nicknames_ = std::make_unique<NicknameList>(session_->Settings());
     IrcSession* session = session_.get();
     nicknames_->SetHooks({[session] { return session->IsConnected(); },
-                          [session](const QString& line) { session->SendServerLine(line); },
+                          [session](const QByteArray& line) { session->SendServerLine(line); },
                           [this](const QString& text) { status_.AddStatus(text); }});
 
     session_->Hooks().recordRecentServer = [this, session] {

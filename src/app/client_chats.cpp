@@ -2,14 +2,14 @@
 // channel replies, wired to the session and the settings.
 #include "app/client.h"
 
-#include "base/guard.h"
 #include "app/nickname_list.h"
+#include "base/guard.h"
 #include "chat/chat_picker.h"
 #include "chat/chat_registry.h"
 #include "handlers/channel_replies.h"
 #include "handlers/messages.h"
-#include "session/session.h"
 #include "handlers/user_lines.h"
+#include "session/session.h"
 
 namespace norvu {
 
@@ -18,7 +18,7 @@ void Client::WireChats() {
     chats_ = std::make_unique<ChatRegistry>(status_, events_, programFolder_);
     ChatRegistry::Hooks chatHooks;
     chatHooks.sendServerLine = [session](const QByteArray& line) { session->SendServerLine(line); };
-    chatHooks.currentNick = [session] { return session->CurrentNick(); };
+    chatHooks.ownNick = [session] { return session->OwnNick(); };
     chatHooks.changeNick = [this](const QString& nick) { nicknames_->ChangeNick(nick); };
     chatHooks.ignoreAllPrivateChat = [this] { return settings_.Values().ignoreAllPrivateChat; };
     chatHooks.autoLog = [this] { return settings_.Values().misc.autoLog; };
@@ -41,7 +41,7 @@ void Client::WireChats() {
     MessageHandler::Hooks messageHooks;
     // Only the away text goes out from here: an automatic answer.
     messageHooks.sendServerLine = [session](const QByteArray& line) {
-        session->SendAutomaticLine(line);
+        session->SendServerLine(line, SendLane::Automatic);
     };
     messageHooks.awayOn = [session] { return session->Settings().xaway; };
     messageHooks.awayText = [session] { return session->Settings().away; };
@@ -50,7 +50,7 @@ void Client::WireChats() {
 
     channelReplies_ = std::make_unique<ChannelReplies>(*chats_, events_);
     ChannelReplies::Hooks replyHooks;
-    replyHooks.currentNick = [session] { return session->CurrentNick(); };
+    replyHooks.ownNick = [session] { return session->OwnNick(); };
     replyHooks.initialModes = [this](const QByteArray& channel, const QByteArray& modes) {
         userLines_->ApplyInitialModes(channel, modes);
     };

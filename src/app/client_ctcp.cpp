@@ -7,8 +7,8 @@
 #include "handlers/ctcp_requests.h"
 #include "handlers/inquiries.h"
 #include "handlers/messages.h"
-#include "session/session.h"
 #include "handlers/sound_requests.h"
+#include "session/session.h"
 
 namespace norvu {
 
@@ -19,14 +19,14 @@ void Client::WireCtcp() {
     SoundRequests::Hooks soundHooks;
     soundHooks.soundFolder = [this] { return settings_.Values().sound.pDefaultSoundPath; };
     soundHooks.acceptRequests = [this] { return settings_.Values().sound.rAccept; };
-    soundHooks.currentNick = [session] { return session->CurrentNick(); };
+    soundHooks.ownNick = [session] { return session->OwnNick(); };
     // allSoundsDisabled, playSound and sendFile come with the event sounds and DCC send.
     soundRequests_->SetHooks(std::move(soundHooks));
 
     ctcpRequests_ = std::make_unique<CtcpRequests>(*chats_, events_, *soundRequests_);
     CtcpRequests::Hooks requestHooks;
     requestHooks.sendServerLine = [session](const QByteArray& line) {
-        session->SendAutomaticLine(line);
+        session->SendServerLine(line, SendLane::Automatic);
     };
     requestHooks.versionReply = [this] {
         const MessageSettings& m = settings_.Values().messages;

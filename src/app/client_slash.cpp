@@ -5,10 +5,10 @@
 
 #include "chat/chat_registry.h"
 #include "handlers/inquiries.h"
-#include "session/message_split.h"
-#include "session/session.h"
 #include "handlers/slash_commands.h"
 #include "handlers/sound_requests.h"
+#include "session/message_split.h"
+#include "session/session.h"
 
 #include <QDir>
 
@@ -19,7 +19,7 @@ void Client::WireSlashCommands() {
     slash_ = std::make_unique<SlashCommands>(*chats_, *inquiries_, status_, events_);
     SlashCommands::Hooks hooks;
     hooks.sendServerLine = [session](const QByteArray& line) { session->SendServerLine(line); };
-    hooks.currentNick = [session] { return session->CurrentNick(); };
+    hooks.ownNick = [session] { return session->OwnNick(); };
     hooks.leaveMessageOn = [this] { return settings_.Values().messages.xleave; };
     hooks.leaveMessage = [this] { return settings_.Values().messages.leave; };
     // The user's own "/sound" plays through the player of the sounds other users ask for,

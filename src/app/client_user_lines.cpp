@@ -4,9 +4,8 @@
 
 #include "chat/chat_registry.h"
 #include "handlers/messages.h"
-#include "base/protocol_text.h"
-#include "session/session.h"
 #include "handlers/user_lines.h"
+#include "session/session.h"
 
 namespace norvu {
 
@@ -15,10 +14,8 @@ void Client::WireUserLines() {
     userLines_ = std::make_unique<UserLineHandler>(*chats_, status_, events_);
     UserLineHandler::Hooks hooks;
     hooks.sendServerLine = [session](const QByteArray& line) { session->SendServerLine(line); };
-    hooks.currentNick = [session] { return session->CurrentNick(); };
-    hooks.ownNickChanged = [session](const QByteArray& nick) {
-        session->AdoptNick(DecodeProtocolText(nick));
-    };
+    hooks.ownNick = [session] { return session->OwnNick(); };
+    hooks.ownNickChanged = [session](const QByteArray& nick) { session->AdoptNick(nick); };
     hooks.joinOnInvite = [this] { return settings_.Values().messages.joinOnInvite; };
     userLines_->SetHooks(std::move(hooks));
     // Nobody is ignored and flood protection is off until the ignore list provides gates.

@@ -1,5 +1,7 @@
 #include "app/nickname_list.h"
 
+#include "session/line_builders.h"
+
 #include <algorithm>
 
 namespace norvu {
@@ -58,7 +60,7 @@ void NicknameList::ChangeNick(const QString& nick) {
     if (nick == settings_.currentNick)
         return;
     if (hooks_.sendServerLine)
-        hooks_.sendServerLine(QStringLiteral("NICK ") + nick);
+        hooks_.sendServerLine(lines::Nick(nick.toUtf8()));
     if (hooks_.addStatus)
         hooks_.addStatus(QStringLiteral("Trying to your change Nickname to ") + nick +
                          QStringLiteral("."));
@@ -67,8 +69,7 @@ void NicknameList::ChangeNick(const QString& nick) {
 void NicknameList::SetInvisible(bool on) {
     settings_.invisible = on;
     if (hooks_.sendServerLine)
-        hooks_.sendServerLine(QStringLiteral("MODE ") + settings_.currentNick +
-                              (on ? QStringLiteral(" +i") : QStringLiteral(" -i")));
+        hooks_.sendServerLine(lines::Mode(settings_.currentNick.toUtf8(), on ? "+i" : "-i"));
 }
 
 void NicknameList::Refresh() {

@@ -14,7 +14,7 @@ class NicknameList : public QObject {
 public:
     struct Hooks {
         std::function<bool()> isConnected;
-        std::function<void(const QString& line)> sendServerLine;
+        std::function<void(const QByteArray& line)> sendServerLine;
         std::function<void(const QString& text)> addStatus;
     };
 

@@ -1,10 +1,11 @@
 #include "chat/chat_picker.h"
+#include "session/line_builders.h"
 
-#include "chat/chat_registry.h"
-#include "base/status_history.h"
-#include "chat/tile_layout.h"
 #include "base/entry_codes.h"
 #include "base/protocol_text.h"
+#include "base/status_history.h"
+#include "chat/chat_registry.h"
+#include "chat/tile_layout.h"
 
 namespace norvu {
 
@@ -205,10 +206,10 @@ void ChatPicker::LeaveChannel(Tpickeritem& channel) {
         // An empty message would only earn an error reply from the server.
         const QString text = EscapeEntryCodes(hooks_.leaveMessage());
         if (!text.isEmpty() && send)
-            send(QByteArrayLiteral("PRIVMSG ") + name + QByteArrayLiteral(" :") + text.toUtf8());
+            send(lines::Privmsg(name, text.toUtf8()));
     }
     if (send)
-        send(QByteArrayLiteral("PART :") + name);
+        send(lines::Part(name));
     status_.AddStatus(QStringLiteral("Left ") + DecodeProtocolText(name) + QStringLiteral("."));
     registry_.CloseChannelChat(name);
 }

@@ -1,8 +1,9 @@
 #include "chat/chat_registry.h"
+#include "session/line_builders.h"
 
 #include "base/program_events.h"
-#include "base/status_history.h"
 #include "base/protocol_text.h"
+#include "base/status_history.h"
 
 namespace norvu {
 
@@ -95,7 +96,7 @@ int ChatRegistry::InsertPosition(int headerImage, int chatImage) const {
 }
 
 QByteArray ChatRegistry::OwnNick() const {
-    return hooks_.currentNick ? hooks_.currentNick().toUtf8() : QByteArray();
+    return hooks_.ownNick ? hooks_.ownNick() : QByteArray();
 }
 
 Tpickeritem* ChatRegistry::CreateChat(int kind, const QByteArray& caption) {
@@ -262,7 +263,7 @@ void ChatRegistry::JoinChannel(const QByteArray& name) {
         return;
     }
     if (hooks_.sendServerLine)
-        hooks_.sendServerLine(QByteArrayLiteral("JOIN ") + channel);
+        hooks_.sendServerLine(lines::Join(channel));
     status_.AddStatus(QStringLiteral("Trying to Join ") + shown + QStringLiteral("."));
 }
 

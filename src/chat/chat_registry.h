@@ -26,7 +26,8 @@ public:
     // What the registry needs from the rest of the program; unset hooks do nothing.
     struct Hooks {
         std::function<void(const QByteArray& line)> sendServerLine;
-        std::function<QString()> currentNick;
+        // The own nickname as the server knows it (its bytes as received).
+        std::function<QByteArray()> ownNick;
         // The own nickname: at once while disconnected, else asked of the server.
         std::function<void(const QString& nick)> changeNick;
         // "Ignore All Requests for Private Chat".

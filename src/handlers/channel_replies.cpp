@@ -1,8 +1,8 @@
 #include "handlers/channel_replies.h"
 
 #include "base/program_events.h"
-#include "chat/chat_registry.h"
 #include "base/protocol_text.h"
+#include "chat/chat_registry.h"
 #include "handlers/strip_codes.h"
 
 namespace norvu {
@@ -95,7 +95,7 @@ void ChannelReplies::OnNames(const ServerLine& line) {
             hooks_.namesForInquiry(channel, " " + names);
         return;
     }
-    const QByteArray own = hooks_.currentNick ? hooks_.currentNick().toUtf8() : QByteArray();
+    const QByteArray own = hooks_.ownNick ? hooks_.ownNick() : QByteArray();
     QList<QPair<char, QByteArray>> members;
     for (const QByteArray& name : names.split(' ')) {
         if (name.isEmpty())

@@ -16,7 +16,8 @@ class ProgramEvents;
 class ChannelReplies {
 public:
     struct Hooks {
-        std::function<QString()> currentNick;
+        // The own nickname as the server knows it (its bytes as received).
+        std::function<QByteArray()> ownNick;
         // The user-line handler's ApplyInitialModes: the channel's modes ("+ntl 25") set
         // silently.
         std::function<void(const QByteArray& channel, const QByteArray& modes)> initialModes;

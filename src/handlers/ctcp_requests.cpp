@@ -1,10 +1,11 @@
 #include "handlers/ctcp_requests.h"
+#include "session/line_builders.h"
 
-#include "base/program_events.h"
-#include "chat/chat_registry.h"
 #include "base/entry_codes.h"
-#include "handlers/messages.h"
+#include "base/program_events.h"
 #include "base/protocol_text.h"
+#include "chat/chat_registry.h"
+#include "handlers/messages.h"
 #include "handlers/sound_requests.h"
 
 #include <QLocale>
@@ -13,8 +14,6 @@
 namespace norvu {
 
 namespace {
-
-constexpr char kDelimiter = MessageHandler::kCtcpDelimiter;
 
 enum class Match {
     FirstWord, // the body up to its first blank (empty without a blank)
@@ -88,7 +87,7 @@ void CtcpRequests::Send(const QByteArray& line) {
 void CtcpRequests::SendOptionalText(const UserLine& line, const CtcpReplyText& reply) {
     // An empty PRIVMSG would only earn an error reply from the server.
     if (reply.on && !reply.text.trimmed().isEmpty())
-        Send("PRIVMSG " + line.lnick + " :" + Converted(reply.text));
+        Send(lines::Privmsg(line.lnick, Converted(reply.text)));
 }
 
 void CtcpRequests::Sound(const UserLine& line, const QByteArray& body) {
@@ -99,15 +98,14 @@ void CtcpRequests::Version(const UserLine& line, const QByteArray&) {
     const CtcpReplyText reply = hooks_.versionReply ? hooks_.versionReply() : CtcpReplyText{};
     if (!reply.on || reply.text.trimmed().isEmpty())
         return;
-    Send("NOTICE " + line.lnick + " :" + kDelimiter + "VERSION " + Converted(reply.text) +
-         kDelimiter);
+    Send(lines::CtcpReply(line.lnick, "VERSION " + Converted(reply.text)));
     events_.RaiseEvent(nullptr, QStringLiteral("Inbound VERSION"), line.nick, {},
                        DecodeProtocolText(line.address));
 }
 
 void CtcpRequests::Time(const UserLine& line, const QByteArray&) {
     const QDateTime now = hooks_.localNow ? hooks_.localNow() : QDateTime::currentDateTime();
-    Send("NOTICE " + line.lnick + " :" + kDelimiter + "TIME " + LocalTimeText(now) + kDelimiter);
+    Send(lines::CtcpReply(line.lnick, "TIME " + LocalTimeText(now)));
     SendOptionalText(line, hooks_.timeReply ? hooks_.timeReply() : CtcpReplyText{});
     events_.RaiseEvent(nullptr, QStringLiteral("Inbound TIME"), line.nick, {},
                        DecodeProtocolText(line.address));
@@ -115,7 +113,7 @@ void CtcpRequests::Time(const UserLine& line, const QByteArray&) {
 
 void CtcpRequests::Ping(const UserLine& line, const QByteArray& body) {
     // The body goes back byte for byte: the asker compares it with what it sent.
-    Send("NOTICE " + line.lnick + " :" + kDelimiter + body + kDelimiter);
+    Send(lines::CtcpReply(line.lnick, body));
     SendOptionalText(line, hooks_.pingReply ? hooks_.pingReply() : CtcpReplyText{});
     events_.RaiseEvent(nullptr, QStringLiteral("Inbound PING"), line.nick, {},
                        DecodeProtocolText(line.address));

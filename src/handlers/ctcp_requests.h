@@ -1,7 +1,7 @@
 #pragma once
 
-#include "interfaces/dcc_offer_routes.h"
 #include "handlers/user_line.h"
+#include "interfaces/dcc_offer_routes.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,9 +1,10 @@
 #include "handlers/entry_sender.h"
 
-#include "base/program_events.h"
-#include "chat/chat_registry.h"
-#include "base/status_history.h"
 #include "base/entry_codes.h"
+#include "base/program_events.h"
+#include "base/status_history.h"
+#include "chat/chat_registry.h"
+#include "session/line_builders.h"
 #include "session/message_split.h"
 #include "session/session.h"
 
@@ -26,7 +27,7 @@ EntrySender::EntrySender(IrcSession& session, ChatRegistry& chats, StatusHistory
     : session_(session), chats_(chats), status_(status), events_(events) {}
 
 QByteArray EntrySender::OwnNick() const {
-    return session_.CurrentNick().toUtf8();
+    return session_.OwnNick();
 }
 
 void EntrySender::Enter(Tpickeritem& record, const QString& typed) {
@@ -50,7 +51,7 @@ void EntrySender::Enter(Tpickeritem& record, const QString& typed) {
 
 void EntrySender::SendChatText(Tpickeritem& record, const QString& text) {
     const QByteArray target = TargetOf(record);
-    const QByteArray head = "PRIVMSG " + target + " :";
+    const QByteArray head = lines::Privmsg(target, {});
     // A DCC chat has no server line to fit into; only a pasted block is cut into lines.
     const int budget =
         record.IsDcc() ? std::numeric_limits<int>::max() : TextBudget(session_.Settings(), head);
@@ -90,7 +91,7 @@ void EntrySender::SendSoundRequest(Tpickeritem& record, const QString& text) {
     }
     if (record.IsDcc())
         WriteDcc(record, file);
-    session_.SendServerLine("PRIVMSG " + to + " :" + message);
+    session_.SendServerLine(lines::Privmsg(to, message));
     chats_.WriteChatLine(&record, "- Requesting " + file + " from " + nick + ".", 0);
     if (record.IsDcc())
         events_.RaiseEvent(&record, kSendingEvent, OwnNick(), {}, text);
@@ -107,11 +108,10 @@ void EntrySender::SetAway(bool on) {
     if (on) {
         // As the trailing parameter: a bare "AWAY gone for lunch" keeps only "gone" on
         // most servers, and some refuse it.
-        session_.SendServerLine(QStringLiteral("AWAY :") +
-                                EscapeEntryCodes(session_.Settings().away));
+        session_.SendServerLine(lines::Away(EscapeEntryCodes(session_.Settings().away).toUtf8()));
         status_.AddStatus(QStringLiteral("You are now AWAY"));
     } else {
-        session_.SendServerLine(QByteArrayLiteral("AWAY "));
+        session_.SendServerLine(lines::AwayBack());
         status_.AddStatus(QStringLiteral("You are no longer AWAY"));
     }
 }

@@ -1,24 +1,17 @@
 #include "handlers/inquiries.h"
+#include "session/line_builders.h"
 
 #include "base/program_events.h"
-#include "chat/chat_registry.h"
-#include "base/status_history.h"
 #include "base/protocol_text.h"
+#include "base/status_history.h"
+#include "chat/chat_registry.h"
 
 #include <QDateTime>
 #include <utility>
 
 namespace norvu {
 
-namespace {
-
-constexpr char kDelimiter = '\x01';
-
-QByteArray Ctcp(const QByteArray& body) {
-    return kDelimiter + body + kDelimiter;
-}
-
-} // namespace
+namespace {} // namespace
 
 Inquiries::Inquiries(ChatRegistry& registry, StatusHistory& status, ProgramEvents& events,
                      QObject* parent)
@@ -56,34 +49,34 @@ void Inquiries::Send(const QByteArray& line) {
 
 void Inquiries::AskVersion(const QByteArray& nick, const QString& purpose, Tpickeritem* chat) {
     StartInquiry(QStringLiteral("version"), purpose, nick, {}, chat);
-    Send("PRIVMSG " + nick + " :" + Ctcp("VERSION"));
+    Send(lines::CtcpRequest(nick, "VERSION"));
 }
 
 void Inquiries::AskTime(const QByteArray& nick, const QString& purpose, Tpickeritem* chat) {
     StartInquiry(QStringLiteral("time"), purpose, nick, {}, chat);
-    Send("PRIVMSG " + nick + " :" + Ctcp("TIME"));
+    Send(lines::CtcpRequest(nick, "TIME"));
 }
 
 void Inquiries::AskPing(const QByteArray& nick, const QString& purpose, Tpickeritem* chat) {
     const qint64 now = UnixNow();
     StartInquiry(QStringLiteral("ping"), purpose, nick, {}, chat);
-    Send("PRIVMSG " + nick + " :" + Ctcp("PING " + QByteArray::number(now)));
+    Send(lines::CtcpRequest(nick, "PING " + QByteArray::number(now)));
 }
 
 void Inquiries::AskWhois(const QByteArray& nick, const QString& purpose, Tpickeritem* chat) {
     const QByteArray extra = chat ? chat->name : QByteArray();
     StartInquiry(QStringLiteral("whois"), purpose, nick, extra, chat);
-    Send("WHOIS " + nick);
+    Send(lines::Whois(nick));
 }
 
 void Inquiries::AskNames(const QByteArray& channel, const QString& purpose, Tpickeritem* chat) {
     StartInquiry(QStringLiteral("names"), purpose, channel, {}, chat);
-    Send("NAMES " + channel);
+    Send(lines::Names(channel));
 }
 
 void Inquiries::AskUserHost(const QByteArray& nick, const QString& purpose, Tpickeritem* chat) {
     StartInquiry(QStringLiteral("dnsuserhost"), purpose, nick, {}, chat);
-    Send("USERHOST " + nick);
+    Send(lines::Userhost(nick));
 }
 
 void Inquiries::StartRadar(const QByteArray& nick) {

@@ -1,10 +1,11 @@
 // What an answered inquiry is used for: shown in its chat, handed to the notify view, or
 // used to ignore, ban or kick its target, or to edit a channel's ban list.
 #include "base/program_events.h"
-#include "chat/chat_registry.h"
-#include "base/status_history.h"
-#include "handlers/inquiries.h"
 #include "base/protocol_text.h"
+#include "base/status_history.h"
+#include "chat/chat_registry.h"
+#include "handlers/inquiries.h"
+#include "session/line_builders.h"
 
 #include <QHash>
 #include <QHostAddress>
@@ -98,9 +99,9 @@ void Inquiries::Ban(const Tinquiryitem& inquiry, bool kick) {
     if (at < 0 || inquiry.extra.isEmpty())
         return;
     const QByteArray channel = inquiry.extra;
-    Send("MODE " + channel + " +b *!*" + inquiry.userHost.mid(at));
+    Send(lines::Ban(channel, "*!*" + inquiry.userHost.mid(at)));
     if (kick)
-        Send("KICK " + channel + " :" + inquiry.target);
+        Send(lines::Kick(channel, inquiry.target));
 }
 
 // The window answers whenever the user closes it. By then this list may be gone, or the
@@ -116,7 +117,7 @@ void Inquiries::EditBanList(Tinquiryitem& inquiry) {
                                   if (!self || self->sessionGeneration_ != session)
                                       return;
                                   for (const QByteArray& mask : remove)
-                                      self->Send("MODE " + channel + " -b " + mask);
+                                      self->Send(lines::Unban(channel, mask));
                               });
 }
 

@@ -2,6 +2,7 @@
 #include "base/program_events.h"
 #include "chat/chat_registry.h"
 #include "handlers/user_lines.h"
+#include "session/line_builders.h"
 
 namespace norvu {
 
@@ -14,7 +15,7 @@ void UserLineHandler::OnJoin(const UserLine& line) {
         // open a second window for it.
         if (!registry_.FindChannelChat(channel))
             registry_.OpenChannelChat(channel);
-        Send("MODE " + channel); // the answer (324) sets the initial modes
+        Send(lines::Mode(channel)); // the answer (324) sets the initial modes
         return;
     }
     Tpickeritem* chat = registry_.FindChannelChat(channel);

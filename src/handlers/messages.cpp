@@ -1,9 +1,10 @@
 #include "handlers/messages.h"
+#include "session/line_builders.h"
 
-#include "base/program_events.h"
-#include "chat/chat_registry.h"
 #include "base/entry_codes.h"
+#include "base/program_events.h"
 #include "base/protocol_text.h"
+#include "chat/chat_registry.h"
 
 #include <QDateTime>
 
@@ -73,7 +74,7 @@ void MessageHandler::AnswerWhileAway(const UserLine& line) {
     const QString away =
         hooks_.awayText ? EscapeEntryCodes(hooks_.awayText()).trimmed() : QString();
     if (hooks_.sendServerLine)
-        hooks_.sendServerLine("PRIVMSG " + line.nick + " :" + away.toUtf8());
+        hooks_.sendServerLine(lines::Privmsg(line.nick, away.toUtf8()));
 }
 
 void MessageHandler::HandleNotice(const UserLine& line) {

@@ -1,20 +1,19 @@
 #include "handlers/slash_commands.h"
 
-#include "base/program_events.h"
-#include "chat/chat_registry.h"
-#include "base/status_history.h"
 #include "base/entry_codes.h"
-#include "handlers/inquiries.h"
-#include "session/message_split.h"
+#include "base/program_events.h"
 #include "base/protocol_text.h"
+#include "base/status_history.h"
+#include "chat/chat_registry.h"
+#include "handlers/inquiries.h"
+#include "session/line_builders.h"
+#include "session/message_split.h"
 
 #include <cstring>
 
 namespace norvu {
 
 namespace {
-
-constexpr char kCtcpDelimiter = '\x01';
 
 // Command words are ASCII; the comparison folds ASCII letters only, as names are compared.
 bool StartsWithWord(const QString& text, const char* word) {
@@ -49,10 +48,6 @@ Split SplitWord(const QString& text) {
 
 bool IsBlank(const QString& text) {
     return text.trimmed().isEmpty();
-}
-
-QByteArray Wrapped(const QByteArray& body) {
-    return kCtcpDelimiter + body + kCtcpDelimiter;
 }
 
 } // namespace
@@ -174,8 +169,8 @@ void SlashCommands::SendInPieces(const QByteArray& head, const QString& text,
         Send(head + piece + tail);
 }
 
-QString SlashCommands::OwnNick() const {
-    return hooks_.currentNick ? hooks_.currentNick() : QString();
+QByteArray SlashCommands::OwnNick() const {
+    return hooks_.ownNick ? hooks_.ownNick() : QByteArray();
 }
 
 // --- the chat itself
@@ -219,9 +214,9 @@ void SlashCommands::LeaveChannel(Tpickeritem& record, const QByteArray& channel)
         // An empty message would only earn an error reply from the server.
         const QString text = EscapeEntryCodes(hooks_.leaveMessage());
         if (!text.isEmpty())
-            Send(QByteArrayLiteral("PRIVMSG ") + channel + QByteArrayLiteral(" :") + text.toUtf8());
+            Send(lines::Privmsg(channel, text.toUtf8()));
     }
-    Send(QByteArrayLiteral("PART :") + channel);
+    Send(lines::Part(channel));
     events_.RaiseEvent(&record, QStringLiteral("You Leaving Channel"), channel);
     status_.AddStatus(QStringLiteral("Left ") + DecodeProtocolText(channel) + QStringLiteral("."));
     // By name: a reaction to the event may have closed the chat already.
@@ -303,10 +298,10 @@ void SlashCommands::Action(const Call& call) {
     const QString& message = call.argument;
     if (IsBlank(message))
         return;
-    registry_.WriteChatLine(&call.record, QStringLiteral("* ") + OwnNick() + u' ' + message, 2);
-    SendInPieces(QByteArrayLiteral("PRIVMSG ") + call.target + QByteArrayLiteral(" :") +
-                     kCtcpDelimiter + QByteArrayLiteral("ACTION "),
-                 message, QByteArray(1, kCtcpDelimiter));
+    registry_.WriteChatLine(
+        &call.record, QStringLiteral("* ") + DecodeProtocolText(OwnNick()) + u' ' + message, 2);
+    SendInPieces(lines::Privmsg(call.target, lines::kCtcpDelimiter + QByteArray("ACTION ")),
+                 message, QByteArray(1, lines::kCtcpDelimiter));
 }
 
 void SlashCommands::Msg(const Call& call) {
@@ -316,8 +311,7 @@ void SlashCommands::Msg(const Call& call) {
     registry_.WriteChatLine(
         &call.record,
         QStringLiteral("-- Message to ") + split.word + QStringLiteral(": ") + split.rest, 0);
-    SendInPieces(QByteArrayLiteral("PRIVMSG ") + split.word.toUtf8() + QByteArrayLiteral(" :"),
-                 split.rest, {});
+    SendInPieces(lines::Privmsg(split.word.toUtf8(), {}), split.rest, {});
 }
 
 void SlashCommands::Ctcp(const Call& call) {
@@ -327,8 +321,7 @@ void SlashCommands::Ctcp(const Call& call) {
     registry_.WriteChatLine(
         &call.record,
         QStringLiteral("-- CTCP to ") + split.word + QStringLiteral(": ") + split.rest, 0);
-    Send(QByteArrayLiteral("PRIVMSG ") + split.word.toUtf8() + QByteArrayLiteral(" :") +
-         Wrapped(split.rest.toUtf8()));
+    Send(lines::CtcpRequest(split.word.toUtf8(), split.rest.toUtf8()));
 }
 
 void SlashCommands::Omsg(const Call& call) {
@@ -336,7 +329,7 @@ void SlashCommands::Omsg(const Call& call) {
         return;
     registry_.WriteChatLine(&call.record,
                             QStringLiteral("-- Message to Ops Only: ") + call.argument, 0);
-    const QByteArray own = OwnNick().toUtf8();
+    const QByteArray own = OwnNick();
     // The nicks first: a sent line must not find the list changed under the loop.
     QList<QByteArray> ops;
     const NickList& nicks = call.record.nicks;
@@ -344,8 +337,7 @@ void SlashCommands::Omsg(const Call& call) {
         if (nicks.Rank(row) == NickList::kOp && !SameIgnoringCase(nicks.Nick(row), own))
             ops.append(nicks.Nick(row));
     for (const QByteArray& op : ops)
-        SendInPieces(QByteArrayLiteral("PRIVMSG ") + op + QByteArrayLiteral(" :"), call.argument,
-                     {});
+        SendInPieces(lines::Privmsg(op, {}), call.argument, {});
 }
 
 void SlashCommands::Sound(const Call& call) {
@@ -354,10 +346,10 @@ void SlashCommands::Sound(const Call& call) {
         return;
     if (hooks_.playSound)
         hooks_.playSound(file);
-    registry_.WriteChatLine(&call.record,
-                            QStringLiteral("* ") + OwnNick() + QStringLiteral(" Plays ") + file, 0);
-    Send(QByteArrayLiteral("PRIVMSG ") + call.target + QByteArrayLiteral(" :") +
-         Wrapped(QByteArrayLiteral("SOUND ") + file.toUtf8()));
+    registry_.WriteChatLine(
+        &call.record,
+        QStringLiteral("* ") + DecodeProtocolText(OwnNick()) + QStringLiteral(" Plays ") + file, 0);
+    Send(lines::CtcpRequest(call.target, "SOUND " + file.toUtf8()));
 }
 
 // --- channel operations
@@ -366,8 +358,7 @@ void SlashCommands::Kick(const Call& call) {
     const Split split = SplitWord(call.argument);
     if (split.word.isEmpty())
         return;
-    Send(QByteArrayLiteral("KICK ") + call.target + u' ' + split.word.toUtf8() +
-         QByteArrayLiteral(" :") + split.rest.toUtf8());
+    Send(lines::Kick(call.target, split.word.toUtf8(), split.rest.toUtf8()));
 }
 
 void SlashCommands::Invite(const Call& call) {
@@ -375,7 +366,7 @@ void SlashCommands::Invite(const Call& call) {
     const QString channel = split.rest.trimmed();
     if (split.word.isEmpty() || channel.isEmpty())
         return;
-    Send(QByteArrayLiteral("INVITE ") + split.word.toUtf8() + ' ' + channel.toUtf8());
+    Send(lines::Invite(split.word.toUtf8(), channel.toUtf8()));
     status_.AddStatus(QStringLiteral("Invited ") + split.word + QStringLiteral(" to ") + channel +
                       QStringLiteral("."));
 }
@@ -384,8 +375,7 @@ void SlashCommands::Invite(const Call& call) {
 void SlashCommands::Topic(const Call& call) {
     if (IsBlank(call.argument))
         return;
-    Send(QByteArrayLiteral("TOPIC ") + call.target + QByteArrayLiteral(" :") +
-         call.argument.toUtf8());
+    Send(lines::Topic(call.target, call.argument.toUtf8()));
 }
 
 void SlashCommands::Mode(const Call& call) {
@@ -396,7 +386,7 @@ void SlashCommands::Mode(const Call& call) {
     const QString text = first.word + u' ' + second.word + u' ' + second.rest;
     registry_.WriteChatLine(&call.record, QStringLiteral("-- MODE: ") + text, 0);
     // "/mode #chan" asks for the modes: no blanks dangle after the last word.
-    Send(QByteArrayLiteral("MODE ") + text.trimmed().toUtf8());
+    Send(lines::Mode(text.trimmed().toUtf8()));
 }
 
 } // namespace norvu

@@ -21,7 +21,8 @@ class SlashCommands {
 public:
     struct Hooks {
         std::function<void(const QByteArray& line)> sendServerLine;
-        std::function<QString()> currentNick;
+        // The own nickname as the server knows it (its bytes as received).
+        std::function<QByteArray()> ownNick;
         // "When leaving a Channel, Private or DCC Chat" and its text (with entry codes).
         std::function<bool()> leaveMessageOn;
         std::function<QString()> leaveMessage;
@@ -80,7 +81,7 @@ private:
     void Send(const QByteArray& line);
     // head + text + tail, as many lines as it takes for every piece to arrive whole.
     void SendInPieces(const QByteArray& head, const QString& text, const QByteArray& tail);
-    QString OwnNick() const;
+    QByteArray OwnNick() const;
 
     ChatRegistry& registry_;
     Inquiries& inquiries_;

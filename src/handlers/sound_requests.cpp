@@ -1,9 +1,9 @@
 #include "handlers/sound_requests.h"
 
 #include "base/program_events.h"
+#include "base/protocol_text.h"
 #include "chat/chat_registry.h"
 #include "handlers/messages.h"
-#include "base/protocol_text.h"
 
 #include <QDir>
 
@@ -66,10 +66,9 @@ void SoundRequests::HandleSoundRequest(const UserLine& line) {
         return;
     const QByteArray nick = request.left(blank);
     const QByteArray fileName = request.mid(blank + 1).trimmed();
-    if (!(hooks_.acceptRequests && hooks_.acceptRequests()) || !hooks_.currentNick ||
-        !hooks_.sendFile)
+    if (!(hooks_.acceptRequests && hooks_.acceptRequests()) || !hooks_.ownNick || !hooks_.sendFile)
         return;
-    if (nick.toLower() != hooks_.currentNick().toUtf8().toLower())
+    if (nick.toLower() != hooks_.ownNick().toLower())
         return;
     const QString folder = Folder();
     const QString found = FindSoundFile(folder, DecodeProtocolText(fileName));

@@ -23,7 +23,8 @@ public:
         std::function<bool()> allSoundsDisabled;
         // The "Accept" option of the user requests.
         std::function<bool()> acceptRequests;
-        std::function<QString()> currentNick;
+        // The own nickname as the server knows it (its bytes as received).
+        std::function<QByteArray()> ownNick;
         // Plays a file (a full path inside the sound folder).
         std::function<void(const QString& path)> playSound;
         // Offers a file of the folder to nick by DCC.

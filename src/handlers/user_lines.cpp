@@ -1,10 +1,11 @@
 #include "handlers/user_lines.h"
+#include "session/line_builders.h"
 
 #include "base/program_events.h"
-#include "chat/chat_registry.h"
-#include "base/status_history.h"
-#include "handlers/messages.h"
 #include "base/protocol_text.h"
+#include "base/status_history.h"
+#include "chat/chat_registry.h"
+#include "handlers/messages.h"
 #include "handlers/strip_codes.h"
 
 #include <array>
@@ -105,14 +106,14 @@ void UserLineHandler::OnInvite(const UserLine& line) {
     Status(line.nick + " has Invited you to " + channel + ".");
     if (!hooks_.joinOnInvite || !hooks_.joinOnInvite() || !IsJoinableChannel(channel))
         return;
-    Send("JOIN " + channel);
+    Send(lines::Join(channel));
     Status("Trying to Join " + channel + ".");
 }
 
 // --- helpers
 
 bool UserLineHandler::IsOwnNick(const QByteArray& nick) const {
-    return hooks_.currentNick && SameIgnoringCase(nick, hooks_.currentNick().toUtf8());
+    return hooks_.ownNick && SameIgnoringCase(nick, hooks_.ownNick());
 }
 
 void UserLineHandler::Write(Tpickeritem* chat, const QByteArray& text) {

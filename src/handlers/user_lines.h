@@ -27,7 +27,8 @@ class UserLineHandler {
 public:
     struct Hooks {
         std::function<void(const QByteArray& line)> sendServerLine;
-        std::function<QString()> currentNick;
+        // The own nickname as the server knows it (its bytes as received).
+        std::function<QByteArray()> ownNick;
         // The server confirmed the user's new nickname: it becomes current, joins the
         // nickname list when missing and shows in the nickname panel.
         std::function<void(const QByteArray& nick)> ownNickChanged;

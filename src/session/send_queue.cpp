@@ -5,6 +5,12 @@ namespace norvu {
 SendQueue::SendQueue(int burst, qint64 intervalMs)
     : burst_(burst), intervalMs_(intervalMs), credit_(burst) {}
 
+bool SendQueue::IsUrgent(const QByteArray& line) {
+    const qsizetype blank = line.indexOf(' ');
+    const QByteArray command = (blank < 0 ? line : line.left(blank)).toUpper();
+    return command == "PONG" || command == "QUIT";
+}
+
 void SendQueue::Refill(qint64 nowMs) {
     if (!started_ || credit_ >= burst_) {
         started_ = true;
@@ -19,17 +25,41 @@ void SendQueue::Refill(qint64 nowMs) {
     lastRefillMs_ = credit_ >= burst_ ? nowMs : lastRefillMs_ + gained * intervalMs_;
 }
 
-void SendQueue::Push(const QByteArray& line, bool urgent, qint64 nowMs) {
+bool SendQueue::Push(const QByteArray& line, SendLane lane, qint64 nowMs) {
     Refill(nowMs);
-    (urgent ? urgent_ : normal_).push_back(line);
+    if (IsUrgent(line)) {
+        urgent_.push_back(line);
+        return true;
+    }
+    const LaneRule& rule = kLaneRules[std::size_t(lane)];
+    std::deque<QByteArray>& waiting = Lane(lane);
+    if (rule.bound != 0 && qsizetype(waiting.size()) >= rule.bound) {
+        if (!rule.dropOldest)
+            return false;
+        waiting.pop_front();
+    }
+    waiting.push_back(line);
+    return true;
 }
 
-bool SendQueue::PushAutomatic(const QByteArray& line, qint64 nowMs) {
-    Refill(nowMs);
-    if (automatic_.size() >= size_t(kAutomaticLimit))
+bool SendQueue::AnyReady() const {
+    const auto& user = Lane(SendLane::User);
+    if (!user.empty())
+        return credit_ > 0;
+    // The other lanes go only when the user has nothing waiting, and never use the
+    // user's reserve of the burst.
+    if (credit_ <= kUserReserve)
         return false;
-    automatic_.push_back(line);
-    return true;
+    return !Lane(SendLane::Automatic).empty() || !Lane(SendLane::Background).empty();
+}
+
+std::deque<QByteArray>* SendQueue::NextReady() {
+    if (!AnyReady())
+        return nullptr;
+    for (auto& lane : lanes_)
+        if (!lane.empty())
+            return &lane;
+    return nullptr;
 }
 
 QList<QByteArray> SendQueue::TakeReady(qint64 nowMs) {
@@ -41,33 +71,33 @@ QList<QByteArray> SendQueue::TakeReady(qint64 nowMs) {
         if (credit_ > 0)
             --credit_; // urgent lines count against the pace but never wait for it
     }
-    while (!normal_.empty() && credit_ > 0) {
-        out.append(std::move(normal_.front()));
-        normal_.pop_front();
-        --credit_;
-    }
-    while (AutomaticMayGo()) {
-        out.append(std::move(automatic_.front()));
-        automatic_.pop_front();
+    while (std::deque<QByteArray>* lane = NextReady()) {
+        out.append(std::move(lane->front()));
+        lane->pop_front();
         --credit_;
     }
     return out;
 }
 
 qint64 SendQueue::MsUntilNext(qint64 nowMs) const {
-    if (!urgent_.empty())
+    if (!urgent_.empty() || AnyReady())
         return 0;
-    if (normal_.empty() && automatic_.empty())
+    if (Waiting() == 0)
         return -1;
-    if ((!normal_.empty() && credit_ > 0) || AutomaticMayGo())
-        return 0;
     return qMax<qint64>(0, lastRefillMs_ + intervalMs_ - nowMs);
+}
+
+qsizetype SendQueue::Waiting() const {
+    qsizetype count = qsizetype(urgent_.size());
+    for (const auto& lane : lanes_)
+        count += qsizetype(lane.size());
+    return count;
 }
 
 void SendQueue::Clear() {
     urgent_.clear();
-    normal_.clear();
-    automatic_.clear();
+    for (auto& lane : lanes_)
+        lane.clear();
     started_ = false; // the next connection starts with a full burst
 }
 

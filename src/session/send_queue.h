@@ -2,43 +2,68 @@
 
 #include <QByteArray>
 #include <QList>
+#include <array>
+#include <cstddef>
 #include <deque>
 
 namespace norvu {
 
+// Who a line is for decides how long it may wait and whether it may be dropped. The table
+// of lanes (kLaneRules, and docs/ARCHITECTURE.md) says which lines go in which lane.
+enum class SendLane {
+    // What the user typed or clicked, and the lines a user action needs: never dropped.
+    User,
+    // Answers the program gives others on its own (CTCP replies, the away text): they wait
+    // behind the user's lines and only a few may wait, so anyone sending a stream of CTCP
+    // requests cannot hold up what the user types.
+    Automatic,
+    // Polling (ISON, the notify radar): last, and the oldest dropped when too many wait.
+    Background,
+};
+
 // Paces the lines sent to the server so that a burst (pasted text, script objects, a long
 // join list) does not get us disconnected for flooding: Burst lines go at once, then one
-// line every IntervalMs. Urgent lines (PONG, QUIT) never wait and go ahead of the others.
-// Automatic lines (the answers the program gives other users on its own: CTCP replies, the
-// away text) go only when nothing else waits, and only a few may wait: otherwise anyone
-// sending a stream of CTCP requests would hold up what the user types for as long as they
-// like. Pure: the caller passes the time, so tests need no real clock.
+// line every IntervalMs. PONG and QUIT never wait and go ahead of every lane. Pure: the
+// caller passes the time, so tests need no real clock.
 class SendQueue {
 public:
-    explicit SendQueue(int burst = 5, qint64 intervalMs = 2000);
-
-    static constexpr int kAutomaticLimit = 5;
-    // Automatic lines leave this much of the burst to the user, so a typed line goes at once.
+    struct LaneRule {
+        qsizetype bound; // lines that may wait; 0 for no bound
+        bool dropOldest; // when full: drop the oldest waiting line, else the new one
+    };
+    static constexpr std::array<LaneRule, 3> kLaneRules = {{
+        {0, false},   // User
+        {5, false},   // Automatic
+        {1000, true}, // Background
+    }};
+    static constexpr qsizetype kAutomaticLimit = kLaneRules[int(SendLane::Automatic)].bound;
+    static constexpr qsizetype kBackgroundLimit = kLaneRules[int(SendLane::Background)].bound;
+    // The other lanes leave this much of the burst to the user, so a typed line goes at once.
     static constexpr int kUserReserve = 2;
 
-    void Push(const QByteArray& line, bool urgent, qint64 nowMs);
-    // False (and the line dropped) when kAutomaticLimit automatic lines already wait.
-    bool PushAutomatic(const QByteArray& line, qint64 nowMs);
+    explicit SendQueue(int burst = 5, qint64 intervalMs = 2000);
+
+    // PONG and QUIT: a late PONG gets us dropped, and QUIT goes just before the socket closes.
+    static bool IsUrgent(const QByteArray& line);
+
+    // False when the line was dropped because its lane is full.
+    bool Push(const QByteArray& line, SendLane lane, qint64 nowMs);
     // The lines that may go now, in sending order.
     QList<QByteArray> TakeReady(qint64 nowMs);
     // Milliseconds until the next waiting line may go; -1 when nothing waits.
     qint64 MsUntilNext(qint64 nowMs) const;
-    qsizetype Waiting() const {
-        return qsizetype(normal_.size() + urgent_.size() + automatic_.size());
-    }
+    qsizetype Waiting() const;
+    qsizetype Waiting(SendLane lane) const { return qsizetype(Lane(lane).size()); }
     // Drops every waiting line and restores the full burst (a new connection).
     void Clear();
 
 private:
     void Refill(qint64 nowMs);
-    bool AutomaticMayGo() const {
-        return normal_.empty() && !automatic_.empty() && credit_ > kUserReserve;
-    }
+    std::deque<QByteArray>& Lane(SendLane lane) { return lanes_[std::size_t(lane)]; }
+    const std::deque<QByteArray>& Lane(SendLane lane) const { return lanes_[std::size_t(lane)]; }
+    // The first lane whose line may go with the credit left, or nullptr.
+    std::deque<QByteArray>* NextReady();
+    bool AnyReady() const;
 
     int burst_;
     qint64 intervalMs_;
@@ -46,8 +71,7 @@ private:
     qint64 lastRefillMs_ = 0;
     bool started_ = false;
     std::deque<QByteArray> urgent_;
-    std::deque<QByteArray> normal_;
-    std::deque<QByteArray> automatic_;
+    std::array<std::deque<QByteArray>, 3> lanes_;
 };
 
 } // namespace norvu

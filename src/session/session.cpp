@@ -1,13 +1,14 @@
 #include "session/session.h"
 
+#include "base/entry_codes.h"
 #include "base/guard.h"
 #include "base/program_events.h"
-#include "base/status_history.h"
-#include "base/entry_codes.h"
-#include "session/ident_responder.h"
-#include "session/port_choice.h"
 #include "base/protocol_text.h"
+#include "base/status_history.h"
 #include "net/stream_socket.h"
+#include "session/ident_responder.h"
+#include "session/line_builders.h"
+#include "session/port_choice.h"
 
 #include <QElapsedTimer>
 #include <array>
@@ -54,13 +55,6 @@ QByteArray WireLine(const QByteArray& line) {
 QByteArray CommandWord(const QByteArray& line) {
     const qsizetype blank = line.indexOf(' ');
     return blank < 0 ? line : line.left(blank);
-}
-
-// PONG and QUIT must not wait behind paced lines: a late PONG gets us dropped, and QUIT
-// goes out just before the socket closes.
-bool IsUrgent(const QByteArray& line) {
-    const QByteArray command = CommandWord(line).toUpper();
-    return command == "PONG" || command == "QUIT";
 }
 
 } // namespace
@@ -177,10 +171,10 @@ void IrcSession::OnConnected() {
     lastTriedNick_ = settings_.currentNick;
     nickAttempts_ = 0;
     nickTaken_ = false;
-    SendServerLine(QStringLiteral("NICK ") + settings_.currentNick);
+    SendServerLine(lines::Nick(OwnNick()));
     const QString name =
         settings_.name.trimmed().isEmpty() ? settings_.currentNick : settings_.name.trimmed();
-    SendServerLine("USER " + UserNameFor(settings_) + " empty empty :" + name.toUtf8());
+    SendServerLine(lines::User(UserNameFor(settings_), name.toUtf8()));
     ownAddress_ = link_->LocalAddress();
 }
 
@@ -269,7 +263,7 @@ void IrcSession::DispatchLine(const QByteArray& line) {
 
 void IrcSession::HandlePing(const QByteArray& line) {
     if (line.size() > 5)
-        SendServerLine("PONG " + line.mid(5)); // the token goes back unchanged
+        SendServerLine(lines::Pong(line.mid(5))); // the token goes back unchanged
 }
 
 void IrcSession::HandleError(const QByteArray& line) {
@@ -291,18 +285,10 @@ void IrcSession::HandleError(const QByteArray& line) {
 
 // --- sending
 
-void IrcSession::SendServerLine(const QByteArray& line) {
+void IrcSession::SendServerLine(const QByteArray& line, SendLane lane) {
     if (!connected_)
         return;
-    const QByteArray wire = WireLine(line);
-    sendQueue_.Push(wire, IsUrgent(wire), nowMs_());
-    PumpSendQueue();
-}
-
-void IrcSession::SendAutomaticLine(const QByteArray& line) {
-    if (!connected_)
-        return;
-    if (sendQueue_.PushAutomatic(WireLine(line), nowMs_()))
+    if (sendQueue_.Push(WireLine(line), lane, nowMs_()))
         PumpSendQueue();
 }
 
@@ -326,9 +312,9 @@ void IrcSession::PumpSendQueue() {
 
 void IrcSession::SendQuit() {
     if (settings_.xquit)
-        SendServerLine(QStringLiteral("QUIT :") + EscapeEntryCodes(settings_.quit));
+        SendServerLine(lines::Quit(EscapeEntryCodes(settings_.quit).toUtf8()));
     else
-        SendServerLine("QUIT");
+        SendServerLine(lines::Quit());
 }
 
 // --- ending

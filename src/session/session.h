@@ -52,7 +52,11 @@ public:
     }
     bool IsConnected() const { return connected_; }
     bool LoginCompleted() const { return housekeeping_.isActive(); }
+    // The nickname for display and the settings.
     QString CurrentNick() const { return settings_.currentNick; }
+    // The nickname as the server knows it: the bytes it arrived with, so a nick that is
+    // not UTF-8 still matches itself in later lines.
+    QByteArray OwnNick() const;
     QString ServerHost() const { return serverHost_; }
     int ServerPort() const { return serverPort_; } // + 1000000 once login confirmed it
     QString ServerLabel() const { return serverLabel_; }
@@ -76,20 +80,18 @@ public:
     void EndSession();
 
     // The one way to send to the server; only while connected. Control characters that
-    // would end the line (CR, LF, NUL) are removed and the line is cut at 510 bytes.
-    void SendServerLine(const QByteArray& line);
+    // would end the line (CR, LF, NUL) are removed and the line is cut at 510 bytes. The
+    // lane says whose line it is (SendLane): the user's unless named otherwise.
+    void SendServerLine(const QByteArray& line, SendLane lane);
+    void SendServerLine(const QByteArray& line) { SendServerLine(line, SendLane::User); }
     void SendServerLine(const QString& line) { SendServerLine(line.toUtf8()); }
     void SendServerLine(const char* line) { SendServerLine(QByteArray(line)); }
-    // An answer the program gives another user on its own (a CTCP reply, the away text):
-    // sent after everything else that waits, and dropped when too many such answers wait
-    // already, so that other users cannot crowd out what the user sends.
-    void SendAutomaticLine(const QByteArray& line);
 
     // The nickname after nick in the nickname list (wrapping), or the first one.
     QString NextNick(const QString& nick) const;
     // The server confirmed a new nickname of the user (a NICK line of ours): it becomes
     // current, joins the nickname list when missing and shows in the nickname panel.
-    void AdoptNick(const QString& nick);
+    void AdoptNick(const QByteArray& nick);
 
     // --- entries for the line path (also used by tests, the fuzz target and benchmarks)
     // Bytes as read from the socket: framed and dispatched, yielding to the event loop
@@ -135,6 +137,7 @@ private:
     void SetButtons(bool connectEnabled);
     void StartLookup();
     void SendQuit();
+    void SetOwnNick(const QByteArray& nick);
 
     // Login (session_login.cpp).
     void InstallReplyRows();
@@ -162,6 +165,7 @@ private:
     QString serverHost_;
     int serverPort_ = 0;
     QString serverLabel_;
+    QByteArray ownNick_; // as the server last named us; see OwnNick()
     QString firstTriedNick_;
     QString lastTriedNick_;
     QByteArray serverPrefix_;

@@ -1,10 +1,11 @@
 // The second half of login and the server replies it rests on: the first server line,
 // nickname refusals before and after login, and the end of the message of the day.
-#include "base/program_events.h"
-#include "base/status_history.h"
 #include "base/entry_codes.h"
-#include "session/port_choice.h"
+#include "base/program_events.h"
 #include "base/protocol_text.h"
+#include "base/status_history.h"
+#include "session/line_builders.h"
+#include "session/port_choice.h"
 #include "session/session.h"
 
 namespace norvu {
@@ -59,8 +60,8 @@ bool IrcSession::FirstLineCheck(const ServerLine& line) {
         return false;
     }
     nickTaken_ = true;
-    const QString nick = DecodeProtocolText(line.target);
-    settings_.currentNick = nick;
+    SetOwnNick(line.target);
+    const QString nick = settings_.currentNick;
     status_.AddStatus(QStringLiteral("You are now ") + nick + QStringLiteral("."));
     emit NicknamePanelChanged(QStringLiteral("Your Nickname is: ") + nick);
     return false;
@@ -79,7 +80,7 @@ void IrcSession::NickRefusedBeforeLogin(const QString& refused) {
     }
     status_.AddStatus(refused + QStringLiteral(" is already in use, trying ") + next +
                       QStringLiteral(" instead..."));
-    SendServerLine(QStringLiteral("NICK ") + next);
+    SendServerLine(lines::Nick(next.toUtf8()));
     lastTriedNick_ = next;
     settings_.currentNick = next;
 }
@@ -105,9 +106,8 @@ void IrcSession::CompleteLogin(const ServerLine& line) {
     events_.RaiseEvent(nullptr, QStringLiteral("You Connecting to Server"));
     run(hooks_.enableChannelListToolbar);
     connected_ = true;
-    const QString target = DecodeProtocolText(line.target);
-    if (target != settings_.currentNick && target.toLower() != QStringLiteral("auth"))
-        SendServerLine(QStringLiteral("NICK ") + settings_.currentNick); // ask again
+    if (line.target != OwnNick() && line.target.toLower() != "auth")
+        SendServerLine(lines::Nick(OwnNick())); // ask again
     status_.AddStatus(QStringLiteral("Ready."));
     run(hooks_.recordRecentServer);
     housekeepingTicks_ = 0;
@@ -116,12 +116,11 @@ void IrcSession::CompleteLogin(const ServerLine& line) {
     if (serverPort_ < kConfirmedPortOffset)
         serverPort_ += kConfirmedPortOffset; // a repeated 376 (/motd) must not add twice
     run(hooks_.enableChannelListButtons);
-    SendServerLine(QStringLiteral("MODE ") + settings_.currentNick +
-                   (settings_.invisible ? QStringLiteral(" +i") : QStringLiteral(" -i")));
+    SendServerLine(lines::Mode(OwnNick(), settings_.invisible ? "+i" : "-i"));
     if (settings_.xaway)
-        SendServerLine(QStringLiteral("AWAY ") + EscapeEntryCodes(settings_.away));
+        SendServerLine(lines::AwayWords(EscapeEntryCodes(settings_.away).toUtf8()));
     else
-        SendServerLine("AWAY ");
+        SendServerLine(lines::AwayBack());
     emit LoginComplete();
 }
 
@@ -135,8 +134,21 @@ QString IrcSession::NextNick(const QString& nick) const {
     return nicks.at(at + 1);
 }
 
-void IrcSession::AdoptNick(const QString& nick) {
-    settings_.currentNick = nick;
+QByteArray IrcSession::OwnNick() const {
+    // A nick chosen on the settings page since the server last named us goes out as typed.
+    if (!ownNick_.isEmpty() && DecodeProtocolText(ownNick_) == settings_.currentNick)
+        return ownNick_;
+    return settings_.currentNick.toUtf8();
+}
+
+void IrcSession::SetOwnNick(const QByteArray& nick) {
+    ownNick_ = nick;
+    settings_.currentNick = DecodeProtocolText(nick);
+}
+
+void IrcSession::AdoptNick(const QByteArray& bytes) {
+    SetOwnNick(bytes);
+    const QString nick = settings_.currentNick;
     if (!settings_.nicks.contains(nick))
         settings_.nicks.append(nick);
     emit NicknamePanelChanged(QStringLiteral("Your Nickname is: ") + nick);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/program_events.h"
-#include "chat/chat_registry.h"
 #include "base/status_history.h"
+#include "chat/chat_registry.h"
 #include "support/temp_program_folder.h"
 
 #include <QStringList>
@@ -17,7 +17,7 @@ protected:
     ChatFixture() : registry(status, events, folder.Path() + QStringLiteral("/")) {
         ChatRegistry::Hooks hooks;
         hooks.sendServerLine = [this](const QByteArray& line) { sent.append(line); };
-        hooks.currentNick = [this] { return ownNick; };
+        hooks.ownNick = [this] { return ownNick.toUtf8(); };
         hooks.changeNick = [this](const QString& nick) { changedTo.append(nick); };
         hooks.ignoreAllPrivateChat = [this] { return ignoreAll; };
         hooks.autoLog = [this] { return autoLog; };

@@ -46,7 +46,7 @@ protected:
         soundHooks.soundFolder = [this] { return soundFolder; };
         soundHooks.allSoundsDisabled = [this] { return soundsDisabled; };
         soundHooks.acceptRequests = [this] { return acceptRequests; };
-        soundHooks.currentNick = [this] { return ownNick; };
+        soundHooks.ownNick = [this] { return ownNick.toUtf8(); };
         soundHooks.playSound = [this](const QString& path) { played.append(path); };
         soundHooks.sendFile = [this](const QByteArray& nick, const QString& file,
                                      const QString& from) {

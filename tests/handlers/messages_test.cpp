@@ -148,7 +148,7 @@ class ChannelRepliesTest : public ChatFixture {
 protected:
     ChannelRepliesTest() : replies(registry, events) {
         ChannelReplies::Hooks hooks;
-        hooks.currentNick = [this] { return ownNick; };
+        hooks.ownNick = [this] { return ownNick.toUtf8(); };
         hooks.initialModes = [this](const QByteArray& channel, const QByteArray& modes) {
             userLines.append(channel + "|" + modes);
         };

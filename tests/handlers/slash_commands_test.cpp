@@ -1,8 +1,8 @@
 // Typed "/" lines against a registry without widgets: the lines sent, the chat lines and
 // status lines written, and the inquiries, nick changes, sounds and events they start.
 #include "base/program_events.h"
-#include "chat/chat_registry.h"
 #include "base/status_history.h"
+#include "chat/chat_registry.h"
 #include "handlers/inquiries.h"
 #include "handlers/slash_commands.h"
 #include "support/chat_lines.h"
@@ -38,7 +38,7 @@ public:
           inquiries(registry, status, events), slash(registry, inquiries, status, events) {
         ChatRegistry::Hooks chatHooks;
         chatHooks.sendServerLine = [this](const QByteArray& line) { sent.append(line); };
-        chatHooks.currentNick = [this] { return ownNick; };
+        chatHooks.ownNick = [this] { return ownNick.toUtf8(); };
         chatHooks.changeNick = [this](const QString& nick) { effects.append("nick " + nick); };
         chatHooks.closeDccConnection = [this](Tpickeritem& chat) {
             effects.append("close dcc " + chat.caption);
@@ -53,7 +53,7 @@ public:
 
         SlashCommands::Hooks hooks;
         hooks.sendServerLine = [this](const QByteArray& line) { sent.append(line); };
-        hooks.currentNick = [this] { return ownNick; };
+        hooks.ownNick = [this] { return ownNick.toUtf8(); };
         hooks.leaveMessageOn = [this] { return leaveOn; };
         hooks.leaveMessage = [this] { return leaveText; };
         hooks.playSound = [this](const QString& file) { effects.append("sound " + file); };

@@ -1,33 +1,19 @@
 // Other users cannot crowd out what the user sends: the answers the program gives on its
 // own (CTCP replies, the away text) wait behind everything else, and only a few wait.
-#include "app/client.h"
-#include "support/fake_link.h"
 #include "session/send_queue.h"
-#include "session/session.h"
-#include "support/temp_program_folder.h"
+#include "support/fake_link_client.h"
 
 #include <gtest/gtest.h>
 
 namespace norvu::test {
 
 TEST(AutomaticAnswers, ACtcpFloodNeitherDelaysTypedLinesNorQueuesWithoutLimit) {
-    TempProgramFolder folder;
-    auto owned = std::make_unique<FakeLink>();
-    FakeLink* link = owned.get();
-    Client client(folder.Path() + "/", std::move(owned));
-    IrcSession& session = client.Session();
-    session.SetFramingSlice(60000);
+    FakeLinkClient world;
+    FakeLink* link = world.link;
+    IrcSession& session = world.Session();
     qint64 nowMs = 0;
     session.SetClock([&nowMs] { return nowMs; }); // time stands still: the pace holds lines
-    SessionSettings settings;
-    settings.nicks = {"Me"};
-    settings.currentNick = "Me";
-    settings.identPort = 0;
-    session.SetSettings(settings);
-    ASSERT_TRUE(session.Connect("irc.test", "6667", "Test - irc").isEmpty());
-    link->events.lookupDone(0, "127.0.0.1");
-    link->Connect();
-    link->Feed(":irc.test 001 Me :Welcome\r\n:irc.test 376 Me :End of MOTD\r\n");
+    world.LogIn();
     nowMs += 60000; // a quiet minute: the whole burst is available again
     session.PumpSendQueue();
     link->TakeLines();

@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
+using norvu::SendLane;
 using norvu::SendQueue;
 
 TEST(SendQueue, LetsABurstThroughThenOneLineEveryTwoSeconds) {
     SendQueue queue(5, 2000);
     for (int i = 0; i < 8; ++i)
-        queue.Push(QByteArray::number(i), false, 0);
+        queue.Push(QByteArray::number(i), SendLane::User, 0);
     EXPECT_EQ(queue.TakeReady(0), (QList<QByteArray>{"0", "1", "2", "3", "4"}));
     EXPECT_EQ(queue.MsUntilNext(0), 2000);
     EXPECT_TRUE(queue.TakeReady(1999).isEmpty());
@@ -23,10 +24,10 @@ TEST(SendQueue, LetsABurstThroughThenOneLineEveryTwoSeconds) {
 TEST(SendQueue, CreditRefillsUpToTheBurstAfterQuiet) {
     SendQueue queue(5, 2000);
     for (int i = 0; i < 5; ++i)
-        queue.Push("x", false, 0);
+        queue.Push("x", SendLane::User, 0);
     EXPECT_EQ(queue.TakeReady(0).size(), 5);
     for (int i = 0; i < 7; ++i)
-        queue.Push("y", false, 60000);
+        queue.Push("y", SendLane::User, 60000);
     EXPECT_EQ(queue.TakeReady(60000).size(), 5); // full burst again, not 30 lines
     EXPECT_EQ(queue.Waiting(), 2);
 }
@@ -34,10 +35,10 @@ TEST(SendQueue, CreditRefillsUpToTheBurstAfterQuiet) {
 TEST(SendQueue, UrgentLinesGoFirstAndNeverWait) {
     SendQueue queue(5, 2000);
     for (int i = 0; i < 7; ++i)
-        queue.Push("PRIVMSG #c :" + QByteArray::number(i), false, 0);
+        queue.Push("PRIVMSG #c :" + QByteArray::number(i), SendLane::User, 0);
     queue.TakeReady(0);
-    queue.Push("PONG :srv", true, 10);
-    queue.Push("QUIT", true, 10);
+    queue.Push("PONG :srv", SendLane::User, 10);
+    queue.Push("QUIT", SendLane::User, 10);
     EXPECT_EQ(queue.MsUntilNext(10), 0);
     EXPECT_EQ(queue.TakeReady(10), (QList<QByteArray>{"PONG :srv", "QUIT"}));
     EXPECT_EQ(queue.Waiting(), 2);
@@ -48,19 +49,47 @@ TEST(SendQueue, UrgentLinesGoFirstAndNeverWait) {
 TEST(SendQueue, AutomaticLinesWaitBehindTheOthersAndOnlyAFewWait) {
     SendQueue queue(5, 2000);
     for (int i = 0; i < 20; ++i)
-        queue.PushAutomatic("NOTICE peer :\x01VERSION x\x01", 0);
+        queue.Push("NOTICE peer :\x01VERSION x\x01", SendLane::Automatic, 0);
     EXPECT_EQ(queue.Waiting(), SendQueue::kAutomaticLimit);
-    queue.Push("PRIVMSG #c :typed", false, 0);
+    queue.Push("PRIVMSG #c :typed", SendLane::User, 0);
     const QList<QByteArray> first = queue.TakeReady(0);
     ASSERT_FALSE(first.isEmpty());
     EXPECT_EQ(first.first(), "PRIVMSG #c :typed");
     // The typed line, then answers while they leave the user's reserve of the burst.
     EXPECT_EQ(first.size(), 1 + 5 - SendQueue::kUserReserve - 1);
 
-    queue.PushAutomatic("NOTICE peer :\x01PING 1\x01", 0);
-    queue.Push("PRIVMSG #c :later", false, 0);
+    queue.Push("NOTICE peer :\x01PING 1\x01", SendLane::Automatic, 0);
+    queue.Push("PRIVMSG #c :later", SendLane::User, 0);
     EXPECT_EQ(queue.TakeReady(2000), (QList<QByteArray>{"PRIVMSG #c :later"}));
     EXPECT_EQ(queue.TakeReady(4000), (QList<QByteArray>{"NOTICE peer :\x01VERSION x\x01"}));
     queue.Clear();
     EXPECT_EQ(queue.Waiting(), 0);
+}
+
+TEST(SendQueue, BackgroundLinesGoLastAndTheOldestGiveWayWhenTooManyWait) {
+    SendQueue queue(5, 2000);
+    for (qsizetype i = 0; i < SendQueue::kBackgroundLimit + 5; ++i)
+        EXPECT_TRUE(queue.Push("ISON n" + QByteArray::number(i), SendLane::Background, 0));
+    EXPECT_EQ(queue.Waiting(SendLane::Background), SendQueue::kBackgroundLimit);
+    queue.Push("NOTICE peer :\x01TIME x\x01", SendLane::Automatic, 0);
+    queue.Push("PRIVMSG #c :typed", SendLane::User, 0);
+    queue.Push("PONG :srv", SendLane::Background, 0); // urgent whatever its lane
+    // Urgent, user, automatic, then polling while the user's reserve is left: the five
+    // oldest polls were dropped.
+    EXPECT_EQ(queue.TakeReady(0),
+              (QList<QByteArray>{"PONG :srv", "PRIVMSG #c :typed", "NOTICE peer :\x01TIME x\x01"}));
+    EXPECT_EQ(queue.TakeReady(2000), QList<QByteArray>{"ISON n5"});
+    // A typed line overtakes the polls that still wait.
+    queue.Push("PRIVMSG #c :again", SendLane::User, 2000);
+    EXPECT_EQ(queue.TakeReady(4000), QList<QByteArray>{"PRIVMSG #c :again"});
+}
+
+TEST(SendQueue, OnlyTheAutomaticLaneRefusesNewLines) {
+    SendQueue queue(5, 2000);
+    for (qsizetype i = 0; i < SendQueue::kAutomaticLimit; ++i)
+        EXPECT_TRUE(queue.Push("NOTICE a :x", SendLane::Automatic, 0));
+    EXPECT_FALSE(queue.Push("NOTICE a :one too many", SendLane::Automatic, 0));
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_TRUE(queue.Push("PRIVMSG #c :paste", SendLane::User, 0));
+    EXPECT_EQ(queue.Waiting(SendLane::User), 2000);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/program_events.h"
-#include "chat/chat_registry.h"
 #include "base/status_history.h"
+#include "chat/chat_registry.h"
 #include "handlers/messages.h"
 #include "handlers/user_lines.h"
 #include "support/chat_lines.h"
@@ -33,12 +33,12 @@ protected:
           handler(registry, status, events), messages(registry, events) {
         ChatRegistry::Hooks chatHooks;
         chatHooks.sendServerLine = [this](const QByteArray& line) { sent.append(line); };
-        chatHooks.currentNick = [this] { return ownNick; };
+        chatHooks.ownNick = [this] { return ownNick.toUtf8(); };
         registry.SetHooks(std::move(chatHooks));
 
         UserLineHandler::Hooks hooks;
         hooks.sendServerLine = [this](const QByteArray& line) { sent.append(line); };
-        hooks.currentNick = [this] { return ownNick; };
+        hooks.ownNick = [this] { return ownNick.toUtf8(); };
         hooks.ownNickChanged = [this](const QByteArray& nick) {
             ownNick = QString::fromUtf8(nick);
             ownNickChanges.append(nick);

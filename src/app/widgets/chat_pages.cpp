@@ -39,7 +39,7 @@ ChatPages::ChatPages(Client& client, ChatArea& area, QWidget& settingsPage)
     : QObject(&area), client_(client), registry_(client.Chats()), area_(area) {
     IrcSession& session = client.Session();
     WidgetChatWindowFactory::Hooks hooks;
-    hooks.ownNick = [&session] { return session.CurrentNick().toUtf8(); };
+    hooks.ownNick = [&session] { return session.OwnNick(); };
     hooks.linkActions.joinChannel = [this](const QByteArray& channel) {
         registry_.JoinChannel(channel);
     };
@@ -49,7 +49,7 @@ ChatPages::ChatPages(Client& client, ChatArea& area, QWidget& settingsPage)
     hooks.linkActions.addStatus = [&client](const QString& text) {
         client.Status().AddStatus(text);
     };
-    hooks.linkActions.ownNick = [&session] { return session.CurrentNick().toUtf8(); };
+    hooks.linkActions.ownNick = [&session] { return session.OwnNick(); };
     hooks.entryReturn = [this](Tpickeritem& record, const QString& text) {
         client_.Entry().Enter(record, text);
     };

@@ -1,0 +1,125 @@
+#include "session/line_builders.h"
+
+namespace norvu::lines {
+
+namespace {
+
+QByteArray Command(const char* command, const QByteArray& middle) {
+    return QByteArray(command) + ' ' + middle;
+}
+
+QByteArray WithTrailing(const char* command, const QByteArray& middle, const QByteArray& trailing) {
+    return Command(command, middle) + " :" + trailing;
+}
+
+} // namespace
+
+QByteArray Nick(const QByteArray& nick) {
+    return Command("NICK", nick);
+}
+
+QByteArray User(const QByteArray& userName, const QByteArray& realName) {
+    return WithTrailing("USER", userName + " empty empty", realName);
+}
+
+QByteArray Pong(const QByteArray& token) {
+    return Command("PONG", token);
+}
+
+QByteArray Quit() {
+    return QByteArrayLiteral("QUIT");
+}
+
+QByteArray Quit(const QByteArray& message) {
+    return QByteArrayLiteral("QUIT :") + message;
+}
+
+QByteArray Join(const QByteArray& channel) {
+    return Command("JOIN", channel);
+}
+
+QByteArray Part(const QByteArray& channel) {
+    return QByteArrayLiteral("PART :") + channel;
+}
+
+QByteArray Privmsg(const QByteArray& target, const QByteArray& text) {
+    return WithTrailing("PRIVMSG", target, text);
+}
+
+QByteArray Notice(const QByteArray& target, const QByteArray& text) {
+    return WithTrailing("NOTICE", target, text);
+}
+
+QByteArray Ctcp(const QByteArray& body) {
+    return kCtcpDelimiter + body + kCtcpDelimiter;
+}
+
+QByteArray CtcpRequest(const QByteArray& target, const QByteArray& body) {
+    return Privmsg(target, Ctcp(body));
+}
+
+QByteArray CtcpReply(const QByteArray& target, const QByteArray& body) {
+    return Notice(target, Ctcp(body));
+}
+
+QByteArray Mode(const QByteArray& target) {
+    return Command("MODE", target);
+}
+
+QByteArray Mode(const QByteArray& target, const QByteArray& changes) {
+    return Command("MODE", target + ' ' + changes);
+}
+
+QByteArray Ban(const QByteArray& channel, const QByteArray& mask) {
+    return Mode(channel, "+b " + mask);
+}
+
+QByteArray Unban(const QByteArray& channel, const QByteArray& mask) {
+    return Mode(channel, "-b " + mask);
+}
+
+QByteArray Kick(const QByteArray& channel, const QByteArray& nick, const QByteArray& reason) {
+    return WithTrailing("KICK", channel + ' ' + nick, reason);
+}
+
+QByteArray Kick(const QByteArray& channel, const QByteArray& nick) {
+    return WithTrailing("KICK", channel, nick);
+}
+
+QByteArray Topic(const QByteArray& channel, const QByteArray& topic) {
+    return WithTrailing("TOPIC", channel, topic);
+}
+
+QByteArray Invite(const QByteArray& nick, const QByteArray& channel) {
+    return Command("INVITE", nick + ' ' + channel);
+}
+
+QByteArray Whois(const QByteArray& nick) {
+    return Command("WHOIS", nick);
+}
+
+QByteArray Names(const QByteArray& channel) {
+    return Command("NAMES", channel);
+}
+
+QByteArray Userhost(const QByteArray& nick) {
+    return Command("USERHOST", nick);
+}
+
+QByteArray Ison(const QByteArrayList& nicks) {
+    return Command("ISON", nicks.join(' '));
+}
+
+QByteArray Away(const QByteArray& message) {
+    return QByteArrayLiteral("AWAY :") + message;
+}
+
+QByteArray AwayWords(const QByteArray& message) {
+    return Command("AWAY", message);
+}
+
+QByteArray AwayBack() {
+    return QByteArrayLiteral("AWAY ");
+}
+
+} // namespace norvu::lines

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayList>
+
+// Every line the program sends to the server is built here, bytes in and bytes out: names
+// keep the bytes they arrived with, and the form of each command (where the trailing
+// parameter starts) is decided once.
+namespace norvu::lines {
+
+// Wraps a CTCP body.
+constexpr char kCtcpDelimiter = '\x01';
+
+QByteArray Nick(const QByteArray& nick);
+QByteArray User(const QByteArray& userName, const QByteArray& realName);
+QByteArray Pong(const QByteArray& token);
+// Without a message the server supplies its own.
+QByteArray Quit();
+QByteArray Quit(const QByteArray& message);
+
+QByteArray Join(const QByteArray& channel);
+QByteArray Part(const QByteArray& channel);
+QByteArray Privmsg(const QByteArray& target, const QByteArray& text);
+QByteArray Notice(const QByteArray& target, const QByteArray& text);
+// A CTCP request goes in a PRIVMSG, its reply in a NOTICE, so two programs never answer
+// each other's answers.
+QByteArray CtcpRequest(const QByteArray& target, const QByteArray& body);
+QByteArray CtcpReply(const QByteArray& target, const QByteArray& body);
+QByteArray Ctcp(const QByteArray& body);
+
+// "MODE target" asks for the modes; with changes it sets them ("+o nick", "+i").
+QByteArray Mode(const QByteArray& target);
+QByteArray Mode(const QByteArray& target, const QByteArray& changes);
+QByteArray Ban(const QByteArray& channel, const QByteArray& mask);
+QByteArray Unban(const QByteArray& channel, const QByteArray& mask);
+QByteArray Kick(const QByteArray& channel, const QByteArray& nick, const QByteArray& reason);
+// Without a reason the nick is the trailing parameter; servers then give the kicker's nick.
+QByteArray Kick(const QByteArray& channel, const QByteArray& nick);
+QByteArray Topic(const QByteArray& channel, const QByteArray& topic);
+QByteArray Invite(const QByteArray& nick, const QByteArray& channel);
+
+QByteArray Whois(const QByteArray& nick);
+QByteArray Names(const QByteArray& channel);
+QByteArray Userhost(const QByteArray& nick);
+QByteArray Ison(const QByteArrayList& nicks);
+
+// Away with the message as the trailing parameter, so every word arrives.
+QByteArray Away(const QByteArray& message);
+// The login's away line: the message as plain words, as it has always gone at login.
+QByteArray AwayWords(const QByteArray& message);
+// Back from away.
+QByteArray AwayBack();
+
+} // namespace norvu::lines
