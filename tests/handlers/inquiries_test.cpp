@@ -1,8 +1,8 @@
 // The pending inquiries: what each starter sends, which answer completes which inquiry,
 // expiry, and what each purpose does with the answer.
 #include "base/program_events.h"
-#include "chat/chat_registry.h"
 #include "base/status_history.h"
+#include "chat/chat_registry.h"
 #include "handlers/inquiries.h"
 #include "support/chat_lines.h"
 #include "support/temp_program_folder.h"
@@ -202,6 +202,8 @@ TEST_F(InquiriesTest, RadarAsksWhatTheNotifyViewWantsThenWhois) {
         {false, false, true, {"PRIVMSG Ann :\x01TIME\x01", "WHOIS Ann"}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "ping " << c.ping << ", version " << c.version << ", time " << c.time);
         sent.clear();
         inquiries->DiscardAll();
         radarPing = c.ping;

@@ -298,7 +298,8 @@ TEST(SlashCommands, EachCommandInEachKindOfChat) {
         // Nothing is ever written into the other chats.
         for (int other : {kChannelKind, kPrivateKind, kDccKind}) {
             if (other != c.kind) {
-                EXPECT_TRUE(ChatLines(world.Chat(other)).isEmpty());
+                EXPECT_EQ(Text(ChatLines(world.Chat(other))), "")
+                    << "written into the chat of kind " << other;
             }
         }
     }
