@@ -4,11 +4,44 @@
 
 namespace norvu {
 
-int ProgramEventRow(const QString& eventName) {
-    for (std::size_t row = 0; row < kProgramEventNames.size(); ++row)
-        if (eventName.compare(QLatin1String(kProgramEventNames[row]), Qt::CaseInsensitive) == 0)
-            return static_cast<int>(row);
-    return -1;
+namespace {
+
+constexpr bool TableFollowsEnum() {
+    for (std::size_t i = 0; i < kProgramEvents.size(); ++i) {
+        if (static_cast<std::size_t>(kProgramEvents[i].id) != i)
+            return false;
+        // The sound rows are the first kSoundRowCount entries, so an event's row is its value.
+        if (kProgramEvents[i].soundRow != (i < static_cast<std::size_t>(kSoundRowCount)))
+            return false;
+    }
+    return true;
+}
+static_assert(TableFollowsEnum(), "kProgramEvents must list every event in the enum's order");
+static_assert(kProgramEvents.size() ==
+                  static_cast<std::size_t>(ProgramEventId::ErrorSendingFile) + 1,
+              "kProgramEvents must have a row for every event");
+
+const ProgramEventName& Row(ProgramEventId id) {
+    return kProgramEvents[static_cast<std::size_t>(id)];
+}
+
+} // namespace
+
+std::optional<int> ProgramEventSoundRow(ProgramEventId id) {
+    if (!Row(id).soundRow)
+        return std::nullopt;
+    return static_cast<int>(id);
+}
+
+QString ProgramEventText(ProgramEventId id) {
+    return QString::fromLatin1(Row(id).name);
+}
+
+std::optional<ProgramEventId> FindProgramEvent(const QString& name) {
+    for (const ProgramEventName& row : kProgramEvents)
+        if (name.compare(QLatin1String(row.name), Qt::CaseInsensitive) == 0)
+            return row.id;
+    return std::nullopt;
 }
 
 void ProgramEvents::RaiseEvent(const ProgramEvent& event) const {
@@ -18,7 +51,7 @@ void ProgramEvents::RaiseEvent(const ProgramEvent& event) const {
         Guarded([&] { reaction(event); });
 }
 
-void ProgramEvents::RaiseEvent(Tpickeritem* chat, const QString& event, const QByteArray& nick,
+void ProgramEvents::RaiseEvent(Tpickeritem* chat, ProgramEventId event, const QByteArray& nick,
                                const QByteArray& address, const QString& subject) const {
     ProgramEvent raised;
     raised.chat = chat;

@@ -287,7 +287,7 @@ void ChatRegistry::InboundPrivateMessage(const QByteArray& nick, const QByteArra
         if (SameIgnoringCase(chat->nick, nick)) {
             chat->address = address;
             WriteChatLine(chat, text, 1);
-            events_.RaiseEvent(chat, QStringLiteral("Inbound Message"), nick, address);
+            events_.RaiseEvent(chat, ProgramEventId::InboundMessage, nick, address);
             return;
         }
         // An empty address (a chat the user opened) matches nobody.
@@ -299,7 +299,7 @@ void ChatRegistry::InboundPrivateMessage(const QByteArray& nick, const QByteArra
             entry.key = chat->caption;
             WriteChatLine(chat, text, 1);
             emit PickerChanged();
-            events_.RaiseEvent(chat, QStringLiteral("Inbound Message"), nick, address);
+            events_.RaiseEvent(chat, ProgramEventId::InboundMessage, nick, address);
             return;
         }
     }
@@ -310,8 +310,7 @@ void ChatRegistry::InboundPrivateMessage(const QByteArray& nick, const QByteArra
     }
     Tpickeritem* chat = OpenPrivateChat(nick, address);
     WriteChatLine(chat, text, 1);
-    events_.RaiseEvent(nullptr, QStringLiteral("A User is Requesting a Private Chat"), nick,
-                       address);
+    events_.RaiseEvent(nullptr, ProgramEventId::UserRequestingPrivateChat, nick, address);
 }
 
 void ChatRegistry::ChangeNick(const QString& nick) {

@@ -74,8 +74,7 @@ void ChannelReplies::OnTopic(const ServerLine& line) {
         return;
     chat->topic = topic;
     registry_.ShowTopic(chat, DecodeProtocolText(channel + ": " + StripCodes(topic)));
-    events_.RaiseEvent(chat, QStringLiteral("Initial TOPIC"), channel, {},
-                       DecodeProtocolText(topic));
+    events_.RaiseEvent(chat, ProgramEventId::InitialTopic, channel, {}, DecodeProtocolText(topic));
 }
 
 void ChannelReplies::OnNames(const ServerLine& line) {

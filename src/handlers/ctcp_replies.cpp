@@ -1,8 +1,8 @@
 #include "handlers/ctcp_replies.h"
 
 #include "base/program_events.h"
-#include "handlers/inquiries.h"
 #include "base/protocol_text.h"
+#include "handlers/inquiries.h"
 
 #include <array>
 #include <optional>
@@ -32,14 +32,14 @@ struct ReplyKind {
     const char* kind; // the inquiry kind and the body's first word, lower case
     qsizetype skip;   // characters before the reply text
     QByteArray Tinquiryitem::*result;
-    const char* event;
+    ProgramEventId event;
     Conversion convert;
 };
 
 const std::array<ReplyKind, 3> kReplyKinds = {{
-    {"version", 8, &Tinquiryitem::version, "Response to my VERSION", &AsIs},
-    {"time", 5, &Tinquiryitem::time, "Response to my TIME", &AsIs},
-    {"ping", 5, &Tinquiryitem::ping, "Response to my PING", &RoundTrip},
+    {"version", 8, &Tinquiryitem::version, ProgramEventId::ResponseToMyVersion, &AsIs},
+    {"time", 5, &Tinquiryitem::time, ProgramEventId::ResponseToMyTime, &AsIs},
+    {"ping", 5, &Tinquiryitem::ping, ProgramEventId::ResponseToMyPing, &RoundTrip},
 }};
 
 } // namespace
@@ -62,8 +62,7 @@ bool CtcpReplies::HandleCtcpReply(const UserLine& line, const QByteArray& body) 
             return true;
         inquiries_.At(position).*reply.result = *result;
         inquiries_.ShowInquiryResult(position);
-        events_.RaiseEvent(nullptr, QString::fromLatin1(reply.event), line.nick, text,
-                           DecodeProtocolText(line.address));
+        events_.RaiseEvent(nullptr, reply.event, line.nick, text, DecodeProtocolText(line.address));
         return true;
     }
     return false;

@@ -99,7 +99,7 @@ void CtcpRequests::Version(const UserLine& line, const QByteArray&) {
     if (!reply.on || reply.text.trimmed().isEmpty())
         return;
     Send(lines::CtcpReply(line.lnick, "VERSION " + Converted(reply.text)));
-    events_.RaiseEvent(nullptr, QStringLiteral("Inbound VERSION"), line.nick, {},
+    events_.RaiseEvent(nullptr, ProgramEventId::InboundVersion, line.nick, {},
                        DecodeProtocolText(line.address));
 }
 
@@ -107,7 +107,7 @@ void CtcpRequests::Time(const UserLine& line, const QByteArray&) {
     const QDateTime now = hooks_.localNow ? hooks_.localNow() : QDateTime::currentDateTime();
     Send(lines::CtcpReply(line.lnick, "TIME " + LocalTimeText(now)));
     SendOptionalText(line, hooks_.timeReply ? hooks_.timeReply() : CtcpReplyText{});
-    events_.RaiseEvent(nullptr, QStringLiteral("Inbound TIME"), line.nick, {},
+    events_.RaiseEvent(nullptr, ProgramEventId::InboundTime, line.nick, {},
                        DecodeProtocolText(line.address));
 }
 
@@ -115,7 +115,7 @@ void CtcpRequests::Ping(const UserLine& line, const QByteArray& body) {
     // The body goes back byte for byte: the asker compares it with what it sent.
     Send(lines::CtcpReply(line.lnick, body));
     SendOptionalText(line, hooks_.pingReply ? hooks_.pingReply() : CtcpReplyText{});
-    events_.RaiseEvent(nullptr, QStringLiteral("Inbound PING"), line.nick, {},
+    events_.RaiseEvent(nullptr, ProgramEventId::InboundPing, line.nick, {},
                        DecodeProtocolText(line.address));
 }
 
@@ -129,7 +129,7 @@ void CtcpRequests::Action(const UserLine& line, const QByteArray& body) {
     if (!chat)
         return;
     registry_.WriteChatLine(chat, text, 1);
-    events_.RaiseEvent(chat, QStringLiteral("Inbound Action"), line.nick, {},
+    events_.RaiseEvent(chat, ProgramEventId::InboundAction, line.nick, {},
                        DecodeProtocolText(body.mid(7)));
 }
 

@@ -14,8 +14,6 @@ namespace norvu {
 
 namespace {
 
-const QString kSendingEvent = QStringLiteral("You Sending Message");
-
 QByteArray TargetOf(const Tpickeritem& record) {
     return record.IsChannel() ? record.name : record.nick;
 }
@@ -38,8 +36,8 @@ void EntrySender::Enter(Tpickeritem& record, const QString& typed) {
         if (hooks_.executeSlashCommand)
             hooks_.executeSlashCommand(record, record.kind, TargetOf(record), text);
         // The command may have closed the chat.
-        events_.RaiseEvent(chats_.Contains(&record) ? &record : nullptr, kSendingEvent, OwnNick(),
-                           {}, text);
+        events_.RaiseEvent(chats_.Contains(&record) ? &record : nullptr,
+                           ProgramEventId::YouSendingMessage, OwnNick(), {}, text);
         return;
     }
     if (text.startsWith(QLatin1Char('!')) && text.contains(QLatin1Char(' '))) {
@@ -67,7 +65,8 @@ void EntrySender::SendChatText(Tpickeritem& record, const QString& text) {
         }
     }
     if (!last.isEmpty())
-        events_.RaiseEvent(&record, kSendingEvent, OwnNick(), {}, QString::fromUtf8(last));
+        events_.RaiseEvent(&record, ProgramEventId::YouSendingMessage, OwnNick(), {},
+                           QString::fromUtf8(last));
 }
 
 void EntrySender::SendSoundRequest(Tpickeritem& record, const QString& text) {
@@ -94,7 +93,7 @@ void EntrySender::SendSoundRequest(Tpickeritem& record, const QString& text) {
     session_.SendServerLine(lines::Privmsg(to, message));
     chats_.WriteChatLine(&record, "- Requesting " + file + " from " + nick + ".", 0);
     if (record.IsDcc())
-        events_.RaiseEvent(&record, kSendingEvent, OwnNick(), {}, text);
+        events_.RaiseEvent(&record, ProgramEventId::YouSendingMessage, OwnNick(), {}, text);
 }
 
 void EntrySender::WriteDcc(Tpickeritem& record, const QByteArray& line) {

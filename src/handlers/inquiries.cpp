@@ -134,8 +134,8 @@ void Inquiries::HostLookedUp(const QString& address) {
         return;
     Tinquiryitem& inquiry = At(position);
     inquiry.host = address.toUtf8();
-    events_.RaiseEvent(inquiry.chat, QStringLiteral("Response to my dns"), inquiry.target,
-                       inquiry.host, address);
+    events_.RaiseEvent(inquiry.chat, ProgramEventId::ResponseToMyDns, inquiry.target, inquiry.host,
+                       address);
     ShowInquiryResult(FindInquiry(QStringLiteral("dns"), name));
 }
 

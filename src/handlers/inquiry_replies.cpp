@@ -1,8 +1,8 @@
 #include "handlers/inquiry_replies.h"
 
 #include "base/program_events.h"
-#include "handlers/inquiries.h"
 #include "base/protocol_text.h"
+#include "handlers/inquiries.h"
 
 namespace norvu {
 
@@ -154,7 +154,7 @@ void InquiryReplies::OnWhoisEnd(const ServerLine&, const QList<QByteArray>& para
     const Tinquiryitem& inquiry = *found;
     ProgramEvent event;
     event.chat = inquiry.chat;
-    event.event = QStringLiteral("Response to my WHOIS");
+    event.event = ProgramEventId::ResponseToMyWhois;
     event.nick = inquiry.target;
     event.details = {DecodeProtocolText(inquiry.channels), DecodeProtocolText(inquiry.signOn),
                      DecodeProtocolText(inquiry.idle), DecodeProtocolText(inquiry.oper),
@@ -177,7 +177,7 @@ void InquiryReplies::OnBanListEnd(const ServerLine&, const QList<QByteArray>& pa
     if (position < 0)
         return;
     const Tinquiryitem& inquiry = inquiries_.At(position);
-    events_.RaiseEvent(inquiry.chat, QStringLiteral("Received Banlist"), channel);
+    events_.RaiseEvent(inquiry.chat, ProgramEventId::ReceivedBanlist, channel);
     inquiries_.ShowInquiryResult(PositionOf(inquiries_, &inquiry));
 }
 

@@ -1,10 +1,10 @@
 #include "handlers/ison_reply.h"
 
-#include "interfaces/notify_view.h"
 #include "base/program_events.h"
+#include "base/protocol_text.h"
 #include "base/status_history.h"
 #include "handlers/inquiries.h"
-#include "base/protocol_text.h"
+#include "interfaces/notify_view.h"
 
 namespace norvu {
 
@@ -34,14 +34,12 @@ void IsonReply::Apply(const QByteArray& text) {
         const QString shown = DecodeProtocolText(nick);
         if (!isOn) {
             status_.AddStatus(shown + QStringLiteral(" has Left IRC."));
-            events_.RaiseEvent(nullptr, QStringLiteral("A User on your Notify List as Left IRC"),
-                               nick);
+            events_.RaiseEvent(nullptr, ProgramEventId::NotifyUserLeftIrc, nick);
             continue;
         }
         status_.AddStatus(shown + (view.FirstCheckMark() ? QStringLiteral(" is on IRC.")
                                                          : QStringLiteral(" has joined IRC.")));
-        events_.RaiseEvent(nullptr, QStringLiteral("A User on your Notify List has Joined IRC"),
-                           nick);
+        events_.RaiseEvent(nullptr, ProgramEventId::NotifyUserJoinedIrc, nick);
         inquiries_.StartRadar(nick);
     }
     view.ClearFirstCheckMark();

@@ -9,7 +9,7 @@ namespace norvu {
 void UserLineHandler::OnJoin(const UserLine& line) {
     const QByteArray& channel = line.target;
     if (IsOwnNick(line.nick)) {
-        RaiseEvent(nullptr, "You Joining Channel", channel);
+        RaiseEvent(nullptr, ProgramEventId::YouJoiningChannel, channel);
         Status("Joined " + channel);
         // A second JOIN of ours for a channel we are on (a server-forced rejoin) must not
         // open a second window for it.
@@ -23,7 +23,7 @@ void UserLineHandler::OnJoin(const UserLine& line) {
         return;
     if (!chat->hideJoins)
         Write(chat, "*** " + line.nick + " (" + line.address + ") has Joined the Channel.");
-    RaiseEvent(chat, "A User is Joining Channel", line.nick, line.address, channel);
+    RaiseEvent(chat, ProgramEventId::UserJoiningChannel, line.nick, line.address, channel);
 }
 
 void UserLineHandler::OnPart(const UserLine& line) {
@@ -36,7 +36,7 @@ void UserLineHandler::OnPart(const UserLine& line) {
     if (chat->hideParts)
         return;
     Write(chat, "*** " + line.nick + " has Left the Channel.");
-    RaiseEvent(chat, "A User is Leaving Channel", line.nick, {}, line.target);
+    RaiseEvent(chat, ProgramEventId::UserLeavingChannel, line.nick, {}, line.target);
 }
 
 void UserLineHandler::OnQuit(const UserLine& line) {
@@ -52,7 +52,7 @@ void UserLineHandler::OnQuit(const UserLine& line) {
             if (!chat->nicks.Remove(line.nick) || chat->hideQuits)
                 continue;
             Write(chat, written);
-            RaiseEvent(nullptr, "A User is Quitting IRC", text);
+            RaiseEvent(nullptr, ProgramEventId::UserQuittingIrc, text);
         } else if ((chat->IsPrivate() || chat->IsDcc()) &&
                    SameIgnoringCase(chat->nick, line.nick)) {
             Write(chat, written);
@@ -66,9 +66,9 @@ void UserLineHandler::OnNick(const UserLine& line) {
     const bool own = IsOwnNick(oldNick);
     if (own) {
         Status("You are now " + newNick + ".");
-        RaiseEvent(nullptr, "You Changing Nickname", oldNick, {}, newNick);
+        RaiseEvent(nullptr, ProgramEventId::YouChangingNick, oldNick, {}, newNick);
     } else {
-        RaiseEvent(nullptr, "A User is Changing Nickname", oldNick, {}, newNick);
+        RaiseEvent(nullptr, ProgramEventId::UserChangingNick, oldNick, {}, newNick);
     }
     const QByteArray written = "*** " + oldNick + " is now " + newNick + ".";
     for (int i = 0; i < registry_.Count(); ++i) {
@@ -104,7 +104,7 @@ void UserLineHandler::OnKick(const UserLine& line) {
     const bool reasonIsKicker = SameIgnoringCase(reason, kicker);
 
     if (IsOwnNick(victim)) {
-        RaiseEvent(nullptr, "You Being Kicked from Channel", kicker, channel, reason);
+        RaiseEvent(nullptr, ProgramEventId::YouBeingKicked, kicker, channel, reason);
         Status("You were Kicked from " + channel + " by " + kicker +
                (reasonIsKicker ? QByteArray(".") : " (" + reason + ")."));
         registry_.CloseChannelChat(channel);
@@ -116,7 +116,7 @@ void UserLineHandler::OnKick(const UserLine& line) {
     if (!chat->hideKicks)
         Write(chat, "*** " + victim + " has been Kicked by " + kicker +
                         (reasonIsKicker ? QByteArray(".") : " (" + reason + ")"));
-    RaiseEvent(chat, "A User is Kicked from Channel", kicker, reason, victim);
+    RaiseEvent(chat, ProgramEventId::UserKicked, kicker, reason, victim);
 }
 
 } // namespace norvu

@@ -36,7 +36,7 @@ void MessageHandler::PlainChannelMessage(const UserLine& line) {
     if (hooks_.fileServerKeyword)
         hooks_.fileServerKeyword(line);
     registry_.WriteChatLine(chat, "<" + line.nick + "> " + line.rest, 1);
-    events_.RaiseEvent(chat, QStringLiteral("Inbound Message"), line.nick, {},
+    events_.RaiseEvent(chat, ProgramEventId::InboundMessage, line.nick, {},
                        DecodeProtocolText(line.rest));
     if (line.rest.startsWith('!') && hooks_.soundRequest)
         hooks_.soundRequest(line);
@@ -94,7 +94,7 @@ void MessageHandler::PlainNotice(const UserLine& line, const QByteArray& text) {
         if (!chat)
             return;
         registry_.WriteChatLine(chat, "NOTICE: " + text, 0);
-        events_.RaiseEvent(chat, QStringLiteral("Channel Notice"), line.nick, {},
+        events_.RaiseEvent(chat, ProgramEventId::ChannelNotice, line.nick, {},
                            DecodeProtocolText(text));
         return;
     }

@@ -10,7 +10,8 @@ namespace norvu {
 
 namespace {
 
-constexpr const char* kModeChanged = "Channel Mode has Changed";
+constexpr ProgramEventId kModeChanged = ProgramEventId::ModeChanged;
+constexpr ProgramEventId kNowModerated = ProgramEventId::ChannelNowModerated;
 
 // m, n, t, p, s, i: one flag of the record each.
 struct FlagRow {
@@ -20,12 +21,12 @@ struct FlagRow {
     const char* shown; // after "has changed the Channel Mode to: "
     // The line is written only while this flag is clear ("Public" needs both p and s off).
     bool Tpickeritem::*onlyWhenClear;
-    bool changedAlways;        // "Channel Mode has Changed" also for the initial modes
-    const char* eventWithLine; // a further event, raised with the line
+    bool changedAlways;                  // "Channel Mode has Changed" also for the initial modes
+    const ProgramEventId* eventWithLine; // a further event, raised with the line
 };
 
 constexpr std::array<FlagRow, 12> kFlags = {{
-    {'m', '+', &Tpickeritem::moderated, "Moderated.", nullptr, true, "Channel now Moderated"},
+    {'m', '+', &Tpickeritem::moderated, "Moderated.", nullptr, true, &kNowModerated},
     {'m', '-', &Tpickeritem::moderated, "UnModerated.", nullptr, false, nullptr},
     {'n', '+', &Tpickeritem::noOutsideMessages, "No Outside Messages Allowed.", nullptr, false,
      nullptr},
@@ -51,18 +52,18 @@ struct RankRow {
     const char* ownRank;
     const char* before; // setter + before + nick + after
     const char* after;
-    const char* ownEvent;
-    const char* otherEvent;
+    ProgramEventId ownEvent;
+    ProgramEventId otherEvent;
 };
 
-constexpr const char* kOpped = "You are Promoted to Channel Operator";
-constexpr const char* kOtherOpped = "A User is Promoted to Channel Operator";
-constexpr const char* kDeopped = "You are No longer Channel Operator";
-constexpr const char* kOtherDeopped = "A User is No longer Channel Operator";
-constexpr const char* kVoiced = "You are Promoted to Channel Voice";
-constexpr const char* kOtherVoiced = "A User is Promoted to Channel Voice";
-constexpr const char* kDevoiced = "You are No longer Channel Voice";
-constexpr const char* kOtherDevoiced = "A User is No longer Channel Voice";
+constexpr ProgramEventId kOpped = ProgramEventId::YouOpped;
+constexpr ProgramEventId kOtherOpped = ProgramEventId::UserOpped;
+constexpr ProgramEventId kDeopped = ProgramEventId::YouDeopped;
+constexpr ProgramEventId kOtherDeopped = ProgramEventId::UserDeopped;
+constexpr ProgramEventId kVoiced = ProgramEventId::YouVoiced;
+constexpr ProgramEventId kOtherVoiced = ProgramEventId::UserVoiced;
+constexpr ProgramEventId kDevoiced = ProgramEventId::YouDevoiced;
+constexpr ProgramEventId kOtherDevoiced = ProgramEventId::UserDevoiced;
 
 constexpr std::array<RankRow, 10> kRanks = {{
     {'o', '+', NickList::kOp, "op", " has given ", " Ops.", kOpped, kOtherOpped},
@@ -162,7 +163,7 @@ void UserLineHandler::ApplyFlag(const ModeLine& mode, const ModeChange& change) 
     if (writeLine || row->changedAlways)
         RaiseEvent(chat, kModeChanged, mode.channel, {}, mode.setter);
     if (writeLine && row->eventWithLine)
-        RaiseEvent(chat, row->eventWithLine, mode.channel, {}, mode.setter);
+        RaiseEvent(chat, *row->eventWithLine, mode.channel, {}, mode.setter);
 }
 
 void UserLineHandler::ApplyRank(const ModeLine& mode, const ModeChange& change) {
@@ -189,8 +190,8 @@ void UserLineHandler::ApplyBan(const ModeLine& mode, const ModeChange& change) {
     const bool set = change.sign == '+';
     Write(mode.chat,
           "*** " + mode.setter + (set ? " has Banned " : " has UnBanned ") + change.parameter);
-    RaiseEvent(mode.chat, set ? "Someone being Banned" : "Someone being UnBanned", mode.channel,
-               change.parameter, mode.setter);
+    RaiseEvent(mode.chat, set ? ProgramEventId::SomeoneBanned : ProgramEventId::SomeoneUnbanned,
+               mode.channel, change.parameter, mode.setter);
 }
 
 void UserLineHandler::ApplyKey(const ModeLine& mode, const ModeChange& change) {

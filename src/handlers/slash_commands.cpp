@@ -217,7 +217,7 @@ void SlashCommands::LeaveChannel(Tpickeritem& record, const QByteArray& channel)
             Send(lines::Privmsg(channel, text.toUtf8()));
     }
     Send(lines::Part(channel));
-    events_.RaiseEvent(&record, QStringLiteral("You Leaving Channel"), channel);
+    events_.RaiseEvent(&record, ProgramEventId::YouLeavingChannel, channel);
     status_.AddStatus(QStringLiteral("Left ") + DecodeProtocolText(channel) + QStringLiteral("."));
     // By name: a reaction to the event may have closed the chat already.
     registry_.CloseChannelChat(channel);

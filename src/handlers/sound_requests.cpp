@@ -53,7 +53,7 @@ void SoundRequests::HandleSoundCtcp(const UserLine& line, const QByteArray& body
     if (!chat)
         return;
     registry_.WriteChatLine(chat, "*" + line.nick + " Plays " + fileName, 1);
-    events_.RaiseEvent(nullptr, QStringLiteral("Inbound SOUND"), line.nick, fileName,
+    events_.RaiseEvent(nullptr, ProgramEventId::InboundSound, line.nick, fileName,
                        DecodeProtocolText(chat->address));
 }
 

@@ -97,12 +97,12 @@ void UserLineHandler::OnTopic(const UserLine& line) {
     chat->topic = topic;
     registry_.ShowTopic(chat, DecodeProtocolText(chat->name + ": " + StripCodes(topic)));
     Write(chat, "TOPIC by " + line.nick + ": " + topic);
-    RaiseEvent(chat, "Channel Topic has Changed", line.target, {}, topic);
+    RaiseEvent(chat, ProgramEventId::TopicChanged, line.target, {}, topic);
 }
 
 void UserLineHandler::OnInvite(const UserLine& line) {
     const QByteArray channel = line.rest.trimmed();
-    RaiseEvent(nullptr, "You Receiving Invitation to Join a Channel", channel, {}, line.nick);
+    RaiseEvent(nullptr, ProgramEventId::YouInvited, channel, {}, line.nick);
     Status(line.nick + " has Invited you to " + channel + ".");
     if (!hooks_.joinOnInvite || !hooks_.joinOnInvite() || !IsJoinableChannel(channel))
         return;
@@ -124,10 +124,9 @@ void UserLineHandler::Status(const QByteArray& text) {
     status_.AddStatus(DecodeProtocolText(text));
 }
 
-void UserLineHandler::RaiseEvent(Tpickeritem* chat, const char* event, const QByteArray& nick,
+void UserLineHandler::RaiseEvent(Tpickeritem* chat, ProgramEventId event, const QByteArray& nick,
                                  const QByteArray& address, const QByteArray& subject) {
-    events_.RaiseEvent(chat, QString::fromLatin1(event), nick, address,
-                       DecodeProtocolText(subject));
+    events_.RaiseEvent(chat, event, nick, address, DecodeProtocolText(subject));
 }
 
 void UserLineHandler::Send(const QByteArray& line) {

@@ -14,6 +14,7 @@ namespace norvu {
 class ChatRegistry;
 class MessageHandler;
 class ProgramEvents;
+enum class ProgramEventId;
 class StatusHistory;
 struct Tpickeritem;
 
@@ -83,7 +84,7 @@ private:
     bool IsOwnNick(const QByteArray& nick) const;
     void Write(Tpickeritem* chat, const QByteArray& text);
     void Status(const QByteArray& text);
-    void RaiseEvent(Tpickeritem* chat, const char* event, const QByteArray& nick,
+    void RaiseEvent(Tpickeritem* chat, ProgramEventId event, const QByteArray& nick,
                     const QByteArray& address = {}, const QByteArray& subject = {});
     void Send(const QByteArray& line);
 

@@ -362,8 +362,7 @@ void IrcSession::EndSession() {
         if (hook)
             Guarded(hook);
     };
-    Guarded(
-        [this] { events_.RaiseEvent(nullptr, QStringLiteral("You Disconnecting from Server")); });
+    Guarded([this] { events_.RaiseEvent(nullptr, ProgramEventId::YouDisconnectingFromServer); });
     serverPrefix_.clear();
     nickTaken_ = false;
     framingActive_ = false;

@@ -103,7 +103,7 @@ void IrcSession::CompleteLogin(const ServerLine& line) {
         if (hook)
             hook();
     };
-    events_.RaiseEvent(nullptr, QStringLiteral("You Connecting to Server"));
+    events_.RaiseEvent(nullptr, ProgramEventId::YouConnectingToServer);
     run(hooks_.enableChannelListToolbar);
     connected_ = true;
     if (line.target != OwnNick() && line.target.toLower() != "auth")

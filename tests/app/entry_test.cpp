@@ -11,10 +11,10 @@
 #include "chat/widgets/chat_window.h"
 #include "chat/widgets/ttextentry.h"
 #include "handlers/entry_sender.h"
-#include "support/fake_link.h"
 #include "session/message_split.h"
 #include "session/session.h"
 #include "support/chat_lines.h"
+#include "support/fake_link.h"
 #include "support/temp_program_folder.h"
 
 #include <QCheckBox>
@@ -48,7 +48,7 @@ protected:
         session.Settings().identPort = 0;
         session.SetClock([this] { return nowMs_; });
         client_->Events().Attach([this](const ProgramEvent& e) {
-            if (e.event == "You Sending Message")
+            if (e.event == ProgramEventId::YouSendingMessage)
                 sending_.append(e.subject);
         });
     }

@@ -23,8 +23,9 @@ protected:
         hooks.autoLog = [this] { return autoLog; };
         registry.SetHooks(std::move(hooks));
         events.Attach([this](const ProgramEvent& e) {
-            raised.append(e.event + QStringLiteral("|") + QString::fromUtf8(e.nick) +
-                          QStringLiteral("|") + QString::fromUtf8(e.address));
+            raised.append(ProgramEventText(e.event) + QStringLiteral("|") +
+                          QString::fromUtf8(e.nick) + QStringLiteral("|") +
+                          QString::fromUtf8(e.address));
         });
     }
 

@@ -47,7 +47,7 @@ protected:
         };
         inquiries->SetHooks(std::move(hooks));
         events.Attach([this](const ProgramEvent& e) {
-            raised.append(e.event + "|" + QString::fromUtf8(e.nick) + "|" +
+            raised.append(ProgramEventText(e.event) + "|" + QString::fromUtf8(e.nick) + "|" +
                           QString::fromUtf8(e.address) + "|" + e.subject);
         });
         channel = registry.OpenChannelChat("#c");

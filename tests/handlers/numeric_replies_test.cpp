@@ -79,7 +79,7 @@ protected:
         QObject::connect(&session, &IrcSession::ServerTextAdded,
                          [this](const QString& text) { motd.append(text); });
         client->Events().Attach([this](const ProgramEvent& e) {
-            QString text = e.event + "|" + QString::fromUtf8(e.nick);
+            QString text = ProgramEventText(e.event) + "|" + QString::fromUtf8(e.nick);
             for (const QString& detail : e.details)
                 if (!detail.isEmpty())
                     text += "|" + detail;

@@ -60,7 +60,7 @@ public:
         slash.SetHooks(std::move(hooks));
 
         events.Attach([this](const ProgramEvent& e) {
-            effects.append("event " + e.event + "|" + QString::fromUtf8(e.nick));
+            effects.append("event " + ProgramEventText(e.event) + "|" + QString::fromUtf8(e.nick));
         });
 
         channel = registry.OpenChannelChat("#c");

@@ -569,7 +569,7 @@ TEST_F(UserLinesTest, ModeChangeListHoldsTheLastLine) {
 TEST_F(UserLinesTest, ChatClosedByAnEventReactionStopsTheModeLine) {
     // A reaction (a script object, a menu) may close the chat while the line is handled.
     events.Attach([this](const ProgramEvent& e) {
-        if (e.event == "A User is Promoted to Channel Operator")
+        if (e.event == ProgramEventId::UserOpped)
             registry.CloseChannelChat("#c");
     });
     Receive({":Op!u@h MODE #c +oo Joe Ann", ":Op!u@h MODE #c +v Ann"});

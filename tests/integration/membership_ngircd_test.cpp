@@ -49,7 +49,8 @@ TEST_F(MembershipNgircdTest, OthersChangesShowInOurChannel) {
 
     ChatRegistry& chats = client->Chats();
     QStringList raised;
-    client->Events().Attach([&](const ProgramEvent& e) { raised.append(e.event); });
+    client->Events().Attach(
+        [&](const ProgramEvent& e) { raised.append(ProgramEventText(e.event)); });
     chats.JoinChannel("#room");
     ASSERT_TRUE(WaitUntil([&] { return chats.FindChannelChat("#room") != nullptr; }));
     Tpickeritem* room = chats.FindChannelChat("#room");

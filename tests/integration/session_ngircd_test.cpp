@@ -111,7 +111,7 @@ TEST_F(SessionNgircdTest, ServerGoingAwayEndsTheSession) {
     ASSERT_TRUE(server.Start()) << server.Error().toStdString();
     ASSERT_TRUE(ConnectAndWaitReady(server));
     QStringList raised;
-    h.events.Attach([&](const ProgramEvent& e) { raised.append(e.event); });
+    h.events.Attach([&](const ProgramEvent& e) { raised.append(ProgramEventText(e.event)); });
     server.Stop();
     ASSERT_TRUE(WaitUntil([&] { return !h.session->IsConnected(); }));
     EXPECT_EQ(h.status.Last(), "Disconnected.");

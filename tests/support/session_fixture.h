@@ -2,8 +2,8 @@
 
 #include "base/program_events.h"
 #include "base/status_history.h"
-#include "support/fake_link.h"
 #include "session/session.h"
+#include "support/fake_link.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -26,7 +26,7 @@ protected:
         settings.email = "me@example.org";
         settings.identPort = 0;
         session->SetSettings(settings);
-        events.Attach([this](const ProgramEvent& e) { raised.append(e.event); });
+        events.Attach([this](const ProgramEvent& e) { raised.append(ProgramEventText(e.event)); });
     }
 
     // Lookup answered and TCP connected: NICK and USER are out.

@@ -49,8 +49,8 @@ protected:
 
         events.Attach([this](const ProgramEvent& e) {
             const QString chat = e.chat ? e.chat->caption : QStringLiteral("-");
-            raised.append(chat + " " + e.event + "|" + QString::fromUtf8(e.nick) + "|" +
-                          QString::fromUtf8(e.address) + "|" + e.subject);
+            raised.append(chat + " " + ProgramEventText(e.event) + "|" + QString::fromUtf8(e.nick) +
+                          "|" + QString::fromUtf8(e.address) + "|" + e.subject);
         });
 
         channel = registry.OpenChannelChat("#c");
