@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "base/log_categories.h"
+
 namespace norvu {
 
 namespace {
@@ -97,9 +99,13 @@ bool ParseIrcUrl(const QString& url, CommandLine* out, QString* error) {
 } // namespace
 
 QString CommandLineUsage() {
-    return QStringLiteral("usage: norvuirc [--home DIR] [irc://host[:port][/#channel]]\n"
+    return QStringLiteral("usage: norvuirc [--home DIR] [--debug[=SUBSYSTEMS]] "
+                          "[irc://host[:port][/#channel]]\n"
                           "  --home DIR   use DIR as the program folder\n"
-                          "  irc://...    connect at once and join the channel after login\n");
+                          "  --debug      write the developer log to stderr; =net,session,... "
+                          "for some subsystems only (%1)\n"
+                          "  irc://...    connect at once and join the channel after login\n")
+        .arg(LogSubsystems().join(QLatin1Char(',')));
 }
 
 CommandLineResult ParseCommandLine(const QStringList& arguments) {
@@ -122,6 +128,25 @@ CommandLineResult ParseCommandLine(const QStringList& arguments) {
         return true;
     };
 
+    const auto setDebug = [&](const QString& list) {
+        const QStringList names = list.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (names.isEmpty()) {
+            result.error = QStringLiteral("--debug= needs subsystems (%1)")
+                               .arg(LogSubsystems().join(QLatin1Char(',')));
+            return false;
+        }
+        for (const QString& name : names) {
+            if (!LogSubsystems().contains(name)) {
+                result.error = QStringLiteral("Unknown --debug subsystem: %1 (%2)")
+                                   .arg(name, LogSubsystems().join(QLatin1Char(',')));
+                return false;
+            }
+        }
+        options.debug = true;
+        options.debugSubsystems.append(names);
+        return true;
+    };
+
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
         if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
@@ -135,6 +160,11 @@ CommandLineResult ParseCommandLine(const QStringList& arguments) {
                 return result;
         } else if (arg.startsWith(QLatin1String("--home="))) {
             if (!setHome(arg.mid(7)))
+                return result;
+        } else if (arg == QLatin1String("--debug")) {
+            options.debug = true;
+        } else if (arg.startsWith(QLatin1String("--debug="))) {
+            if (!setDebug(arg.mid(8)))
                 return result;
         } else if (arg.startsWith(QLatin1Char('-'))) {
             result.error = QStringLiteral("Unknown option: %1").arg(arg);

@@ -6,13 +6,15 @@
 
 namespace norvu {
 
-// norvuirc [--home DIR] [irc://host[:port][/#channel]]
+// norvuirc [--home DIR] [--debug[=SUBSYSTEMS]] [irc://host[:port][/#channel]]
 struct CommandLine {
-    QString home;          // empty: the usual program folder rules
-    QString host;          // empty: no URL, nothing connects by itself
-    quint16 port = 6667;   // from the URL, 6667 when it names none
-    QByteArray channel;    // joined after login; empty for none
-    bool showHelp = false; // --help: print the usage and exit 0
+    QString home;                // empty: the usual program folder rules
+    QString host;                // empty: no URL, nothing connects by itself
+    quint16 port = 6667;         // from the URL, 6667 when it names none
+    QByteArray channel;          // joined after login; empty for none
+    bool showHelp = false;       // --help: print the usage and exit 0
+    bool debug = false;          // --debug: the developer log on stderr
+    QStringList debugSubsystems; // --debug=net,session: only these; empty for all
 };
 
 struct CommandLineResult {

@@ -1,10 +1,11 @@
 #include "app/client.h"
 #include "app/command_line.h"
-#include "base/guard.h"
 #include "app/program_folder.h"
 #include "app/termination_signals.h"
 #include "app/version.h"
 #include "app/widgets/main_window.h"
+#include "base/guard.h"
+#include "base/log_categories.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    if (parsed.options.debug)
+        EnableDebugLog(parsed.options.debugSubsystems);
     QApplication::setApplicationName(QStringLiteral("norvuirc"));
     QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
 

@@ -1,6 +1,8 @@
 #include "handlers/user_lines.h"
 #include "session/line_builders.h"
 
+#include "base/log_categories.h"
+#include "base/log_limiter.h"
 #include "base/program_events.h"
 #include "base/protocol_text.h"
 #include "base/status_history.h"
@@ -62,8 +64,12 @@ void UserLineHandler::HandleUserLine(const QByteArray& line) {
     for (const CommandRow& row : kCommands) {
         if (cut.command != row.command)
             continue;
-        if (cut.fields < row.minFields)
+        if (cut.fields < row.minFields) {
+            if (AdmitNetworkLog(LogHandlers(), QtDebugMsg))
+                qCDebug(LogHandlers) << "dropped" << cut.command << "with" << cut.fields
+                                     << "fields, it needs" << row.minFields;
             return;
+        }
         if (row.gated && !PassesGates(cut))
             return;
         (this->*row.handler)(cut);

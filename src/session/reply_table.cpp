@@ -1,5 +1,8 @@
 #include "session/reply_table.h"
 
+#include "base/log_categories.h"
+#include "base/log_limiter.h"
+
 namespace norvu {
 
 bool ServerLine::Parse(const QByteArray& line, ServerLine& out) {
@@ -53,8 +56,12 @@ bool ReplyTable::Dispatch(const ServerLine& line) const {
     const auto row = rows_.constFind(Key(line.command));
     if (row == rows_.constEnd())
         return false;
-    if (row->minFields > 3 && line.FieldCount() < row->minFields)
+    if (row->minFields > 3 && line.FieldCount() < row->minFields) {
+        if (AdmitNetworkLog(LogSession(), QtDebugMsg))
+            qCDebug(LogSession) << "dropped" << line.command << "with" << line.FieldCount()
+                                << "fields, it needs" << row->minFields;
         return false;
+    }
     row->handler(line);
     return true;
 }

@@ -62,6 +62,9 @@ TEST(CommandLineTest, RejectedArguments) {
         {{"irc://host/#a,#b"}, "channel"},
         {{"irc://host/#"}, "channel"},
         {{"irc://host/#a%00"}, "channel"},
+        {{"--debug="}, "subsystems"},
+        {{"--debug=net,irc"}, "Unknown --debug subsystem: irc"},
+        {{"--debug", "net"}, "irc://"}, // the list goes after "=", never as its own word
     };
     for (const Case& c : cases) {
         const CommandLineResult r = ParseCommandLine(c.args);
@@ -70,6 +73,29 @@ TEST(CommandLineTest, RejectedArguments) {
         EXPECT_TRUE(r.error.contains(QLatin1String(c.inError)))
             << label << ": " << r.error.toStdString();
     }
+}
+
+TEST(CommandLineTest, DebugSwitchNamesSubsystemsOrAll) {
+    struct Case {
+        QStringList args;
+        bool debug;
+        QStringList subsystems;
+    };
+    const std::vector<Case> cases = {
+        {{}, false, {}},
+        {{"--debug"}, true, {}},
+        {{"--debug=net"}, true, {"net"}},
+        {{"--debug=net,session,", "irc://host"}, true, {"net", "session"}},
+        {{"--debug=net", "--debug=guard"}, true, {"net", "guard"}},
+    };
+    for (const Case& c : cases) {
+        const CommandLineResult r = ParseCommandLine(c.args);
+        const std::string label = c.args.join(' ').toStdString();
+        ASSERT_TRUE(r.ok) << label << ": " << r.error.toStdString();
+        EXPECT_EQ(r.options.debug, c.debug) << label;
+        EXPECT_EQ(r.options.debugSubsystems, c.subsystems) << label;
+    }
+    EXPECT_TRUE(CommandLineUsage().contains("--debug"));
 }
 
 TEST(CommandLineTest, HelpIsRecognised) {

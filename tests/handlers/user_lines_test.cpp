@@ -1,5 +1,6 @@
 // Recorded user lines against the chat records: lines written, nick lists, channel flags
 // and raised events.
+#include "support/log_capture.h"
 #include "support/user_lines_fixture.h"
 
 using namespace norvu;
@@ -575,4 +576,21 @@ TEST_F(UserLinesTest, ChatClosedByAnEventReactionStopsTheModeLine) {
     Receive({":Op!u@h MODE #c +oo Joe Ann", ":Op!u@h MODE #c +v Ann"});
     EXPECT_EQ(registry.FindChannelChat("#c"), nullptr);
     EXPECT_EQ(raised, QStringList({"#c A User is Promoted to Channel Operator|#c|Joe|Op"}));
+}
+
+TEST_F(UserLinesTest, LinesWithTooFewFieldsAreDroppedAndLoggedForDevelopers) {
+    if (LogCapture::EnvironmentHasRules())
+        GTEST_SKIP() << "QT_LOGGING_RULES is set";
+    const LogCapture capture(QStringLiteral("norvu.handlers.debug=true"));
+    raised.clear();
+    const QByteArrayList nicks = Nicks(channel);
+    Receive({":Op!o@h KICK #c", ":Op!o@h MODE #c", ":Joe!j@h INVITE Me"});
+    EXPECT_EQ(Nicks(channel), nicks);
+    EXPECT_EQ(raised, QStringList());
+    EXPECT_EQ(LogCapture::Norvu(),
+              QStringList({
+                  "norvu.handlers: dropped \"KICK\" with 4 fields, it needs 5",
+                  "norvu.handlers: dropped \"MODE\" with 4 fields, it needs 5",
+                  "norvu.handlers: dropped \"INVITE\" with 4 fields, it needs 5",
+              }));
 }

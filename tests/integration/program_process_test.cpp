@@ -98,6 +98,45 @@ TEST_F(ProgramProcess, NewProgramFolderIsSeededAndSigintEndsTheRun) {
     EXPECT_TRUE(QFile::exists(home_ + "/norvu.ini"));
 }
 
+// The developer log: silent by default, on stderr with --debug. A topic reply without its
+// channel is one the reply table drops, and says so.
+TEST_F(ProgramProcess, DeveloperLogOnlyWithTheDebugSwitch) {
+    struct Case {
+        QStringList debugArguments;
+        bool logged;
+    };
+    const Case cases[] = {{{}, false}, {{"--debug=session"}, true}, {{"--debug"}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.debugArguments.join(' ').toStdString());
+        FakeIrcServer server;
+        server.onLine = [&](const QByteArray& line) {
+            if (line.startsWith("USER "))
+                server.Send(":irc.test.local 001 procnick :Welcome\r\n"
+                            ":irc.test.local 332 procnick\r\n"
+                            ":irc.test.local 376 procnick :End of /MOTD command.\r\n");
+        };
+        WriteIni("[USER]\nnicks=procnick,\nlastnick=procnick\n");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+        environment.remove(QStringLiteral("QT_MESSAGE_PATTERN"));
+        process_.setProcessEnvironment(environment);
+        Start(QStringList{"--home", home_} + c.debugArguments +
+              QStringList{QStringLiteral("irc://127.0.0.1:%1/#norvu").arg(server.Port())});
+
+        // The JOIN follows the end of the MOTD, so the topic line has been handled by then.
+        ASSERT_TRUE(WaitUntil([&] { return server.HasReceived("JOIN #norvu"); }, 15000));
+        ::kill(static_cast<pid_t>(process_.processId()), SIGTERM);
+        ASSERT_EQ(Finish(), 0);
+        const QByteArray error = process_.readAllStandardError();
+        EXPECT_EQ(error.contains("norvu.session: dropped \"332\" with 3 fields, it needs 4"),
+                  c.logged)
+            << error.toStdString();
+        if (!c.logged) {
+            EXPECT_FALSE(error.contains("norvu.")) << error.toStdString();
+        }
+    }
+}
+
 TEST_F(ProgramProcess, BadArgumentsExitWithTwoAndSayWhy) {
     struct Case {
         QStringList args;

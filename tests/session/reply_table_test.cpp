@@ -1,4 +1,5 @@
 #include "session/reply_table.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -65,4 +66,17 @@ TEST(ReplyTable, DispatchesByNumberAndChecksTheFieldCount) {
             table.Dispatch(line);
         EXPECT_EQ(got, c.handled);
     }
+}
+
+TEST(ReplyTable, ALineWithTooFewFieldsIsLoggedForDevelopers) {
+    if (LogCapture::EnvironmentHasRules())
+        GTEST_SKIP() << "QT_LOGGING_RULES is set";
+    const LogCapture capture(QStringLiteral("norvu.session.debug=true"));
+    ReplyTable table;
+    table.Add("311", 8, [](const ServerLine&) {});
+    ServerLine line;
+    ASSERT_TRUE(ServerLine::Parse(":s 311 me bob ~b host", line));
+    EXPECT_FALSE(table.Dispatch(line));
+    EXPECT_EQ(LogCapture::Norvu(),
+              QStringList({"norvu.session: dropped \"311\" with 6 fields, it needs 8"}));
 }
