@@ -177,7 +177,8 @@ int Benchmark() {
 
     // Bursts: 3000 lines, five at a time with the event loop running between them, then
     // 3000 lines without the event loop getting a look in.
-    Tchattext view;
+    ChatTextModel burstText;
+    Tchattext view(burstText);
     view.ApplyTheme(DemoTheme());
     view.resize(kViewSize);
     view.show();
@@ -211,7 +212,8 @@ int Benchmark() {
 }
 
 int Show(int seconds) {
-    Tchattext view;
+    ChatTextModel demoText;
+    Tchattext view(demoText);
     view.setWindowTitle(QStringLiteral("Tchattext demo"));
     view.ApplyTheme(DemoTheme());
     view.resize(1000, 700);

@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
             // Read now: the server closes the connection next, which ends the session.
             if (norvu::Tpickeritem* channel = chats.FindChannelChat("#bench")) {
                 members = channel->nicks.Count();
-                words = channel->views->TextModel().WordCount();
+                words = channel->chatText->WordCount();
             }
             QTimer::singleShot(0, &app, &QCoreApplication::quit);
         }

@@ -43,8 +43,7 @@ ChatKindInfo KindInfo(int kind) {
 
 ChatRegistry::ChatRegistry(StatusHistory& status, ProgramEvents& events,
                            const QString& programFolder, QObject* parent)
-    : QObject(parent), status_(status), events_(events), log_(status, programFolder),
-      factory_(&modelFactory_) {
+    : QObject(parent), status_(status), events_(events), log_(status, programFolder) {
     for (const GroupHeader& header : kHeaders)
         AddHeader(QString::fromLatin1(header.key), QString::fromLatin1(header.caption),
                   header.image);
@@ -57,7 +56,14 @@ ChatRegistry::~ChatRegistry() {
 }
 
 void ChatRegistry::SetWindowFactory(ChatWindowFactory* factory) {
-    factory_ = factory ? factory : &modelFactory_;
+    factory_ = factory;
+    if (!factory_)
+        return;
+    for (Entry& entry : entries_) {
+        Tpickeritem& record = *entry.item;
+        if (!record.IsHeader() && !record.views)
+            record.views = factory_->CreateWindow(record);
+    }
 }
 
 void ChatRegistry::AddHeader(const QString& key, const QString& caption, int image) {
@@ -109,8 +115,10 @@ Tpickeritem* ChatRegistry::CreateChat(int kind, const QByteArray& caption) {
     item->newText = true;
     item->kind = kind;
     item->logName = caption;
+    item->chatText = std::make_unique<ChatTextModel>();
     Tpickeritem* record = item.get();
-    record->views = factory_->CreateWindow(*record);
+    if (factory_)
+        record->views = factory_->CreateWindow(*record);
     entries_.insert(entries_.begin() + position, Entry{record->caption, std::move(item)});
     return record;
 }
@@ -203,9 +211,9 @@ Tpickeritem* ChatRegistry::FindChatByPage(const QObject* page) const {
 }
 
 void ChatRegistry::WriteChatLine(Tpickeritem* record, const QByteArray& text, int origin) {
-    if (!record || !record->views)
+    if (!record || !record->chatText)
         return;
-    record->views->AddLine(origin, text);
+    record->chatText->AddLineBytes(origin, text);
     if (record->logging)
         log_.WriteLine(*record, text);
     if (!record->shown && !record->newText) {
@@ -215,9 +223,9 @@ void ChatRegistry::WriteChatLine(Tpickeritem* record, const QByteArray& text, in
 }
 
 void ChatRegistry::WriteChatLine(Tpickeritem* record, const QString& text, int origin) {
-    if (!record || !record->views)
+    if (!record || !record->chatText)
         return;
-    record->views->AddLine(origin, text);
+    record->chatText->addline(origin, text);
     if (record->logging)
         log_.WriteLine(*record, text.toUtf8());
     if (!record->shown && !record->newText) {
@@ -227,7 +235,10 @@ void ChatRegistry::WriteChatLine(Tpickeritem* record, const QString& text, int o
 }
 
 void ChatRegistry::ShowTopic(Tpickeritem* record, const QString& text) {
-    if (record && record->views)
+    if (!record || record->IsHeader())
+        return;
+    record->topStrip = text;
+    if (record->views)
         record->views->SetTopStrip(text);
 }
 
@@ -350,6 +361,7 @@ void ChatRegistry::RemoveChat(Tpickeritem* record, bool atShutdown) {
     // Take the entry out first, so nothing finds the chat while its window goes.
     std::unique_ptr<Tpickeritem> owned = std::move(entries_[size_t(index)].item);
     entries_.erase(entries_.begin() + index);
+    // The window before the text it shows.
     owned->views.reset();
     owned.reset();
     emit PickerChanged();

@@ -44,7 +44,8 @@ public:
 
     void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
     Hooks& GetHooks() { return hooks_; }
-    // Null: windows without widgets (the text models only).
+    // Null: chats get no windows, only their text. A factory also builds the windows of the
+    // chats that have none yet, which then show the text written so far.
     void SetWindowFactory(ChatWindowFactory* factory);
     ChatLog& Log() { return log_; }
 
@@ -72,7 +73,7 @@ public:
     Tpickeritem* FindChatByView(const QObject* textView) const;
     Tpickeritem* FindChatByPage(const QObject* page) const;
 
-    // One line into the chat's text view and log; origin 0 server text, 1 another user's
+    // One line into the chat's text and log; origin 0 server text, 1 another user's
     // text, 2 the user's own. A chat not shown gets its new-text flag.
     void WriteChatLine(Tpickeritem* record, const QByteArray& text, int origin);
     void WriteChatLine(Tpickeritem* record, const QString& text, int origin);
@@ -122,8 +123,7 @@ private:
     ProgramEvents& events_;
     ChatLog log_;
     Hooks hooks_;
-    ModelChatWindowFactory modelFactory_;
-    ChatWindowFactory* factory_;
+    ChatWindowFactory* factory_ = nullptr;
     struct Entry {
         QString key;
         std::unique_ptr<Tpickeritem> item;

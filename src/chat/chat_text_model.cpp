@@ -74,6 +74,11 @@ ChatTextModel::ChatTextModel(const ChatTheme& theme) {
     ApplyTheme(theme);
 }
 
+ChatTextModel::~ChatTextModel() {
+    if (observer_)
+        observer_->TextModelDestroyed();
+}
+
 void ChatTextModel::ApplyTheme(const ChatTheme& theme) {
     theme_ = theme;
     ignore_ = MircIgnore{theme.ignoreBold, theme.ignoreUnderline, theme.ignoreReverse,
@@ -84,6 +89,8 @@ void ChatTextModel::ApplyTheme(const ChatTheme& theme) {
         std::fill(std::begin(originFonts_[origin]), std::end(originFonts_[origin]), -1);
     }
     Relayout();
+    if (observer_)
+        observer_->ThemeApplied();
 }
 
 void ChatTextModel::AddLineBytes(int origin, const QByteArray& bytes) {
@@ -115,6 +122,12 @@ quint32 ChatTextModel::StyleFor(int origin, const MircAttributes& attributes) {
 }
 
 void ChatTextModel::addline(int origin, QStringView text, LineEncoding encoding) {
+    AppendLine(origin, text, encoding);
+    if (observer_)
+        observer_->TextAdded();
+}
+
+void ChatTextModel::AppendLine(int origin, QStringView text, LineEncoding encoding) {
     origin = OriginIndex(origin);
     const OriginStyle& base = theme_.origins[origin];
     const MircAttributes defaults{base.bold, base.italic, false, base.colour, kNoColour};
@@ -214,6 +227,8 @@ void ChatTextModel::clear() {
     topRow_ = -1;
     lastDrawnRow_ = -1;
     UpdateScrollBar();
+    if (observer_)
+        observer_->TextCleared();
 }
 
 int ChatTextModel::RowOf(int word) const {

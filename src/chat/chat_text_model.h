@@ -47,8 +47,24 @@ struct WordStyle {
     bool operator==(const WordStyle&) const = default;
 };
 
+// What a model tells the one view that shows it, so that whoever writes into the model (the
+// chat registry, a slash command, the view itself) never has to know about the view.
+class ChatTextObserver {
+public:
+    virtual void TextAdded() = 0;
+    virtual void TextCleared() = 0;
+    virtual void ThemeApplied() = 0;
+    // The model goes first: the view must let go of it.
+    virtual void TextModelDestroyed() = 0;
+
+protected:
+    ~ChatTextObserver() = default;
+};
+
 // The widget-free chat text view: the scrollback as a flat list of styled words, its
-// layout into rows for the view's size, and the scroll position. Tchattext paints it.
+// layout into rows for the view's size, and the scroll position. The chat registry owns
+// one per chat, so a chat's text lives whether or not a window shows it; Tchattext paints
+// it.
 //
 // A scrollback of a hundred thousand lines holds about two million words, so a word is
 // eight bytes: its style (shared), its text length and its width. The texts sit one
@@ -58,6 +74,14 @@ struct WordStyle {
 class ChatTextModel {
 public:
     explicit ChatTextModel(const ChatTheme& theme = ChatTheme::NewTheme1());
+    ~ChatTextModel();
+    ChatTextModel(const ChatTextModel&) = delete;
+    ChatTextModel& operator=(const ChatTextModel&) = delete;
+
+    // The view that shows this model, or null; a model has at most one, as the layout is
+    // for one view's size.
+    void SetObserver(ChatTextObserver* observer) { observer_ = observer; }
+    ChatTextObserver* Observer() const { return observer_; }
 
     // Appends one line of display text with mIRC codes, lays out its words and moves the
     // view to it while following.
@@ -163,6 +187,7 @@ private:
     }
 
     static int OriginIndex(int origin) { return (origin >= 0 && origin <= 2) ? origin : 0; }
+    void AppendLine(int origin, QStringView text, LineEncoding encoding);
     quint32 StyleFor(int origin, const MircAttributes& attributes);
     void AppendWord(quint32 styleAndFlags, QStringView text, int width);
     qsizetype TextOffset(int word) const;
@@ -175,6 +200,7 @@ private:
     void UpdateScrollBar();
     void Relayout();
 
+    ChatTextObserver* observer_ = nullptr;
     ChatTheme theme_;
     MircIgnore ignore_;
     int originRowHeights_[3] = {0, 0, 0};

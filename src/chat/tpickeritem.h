@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/chat_text_model.h"
 #include "chat/nick_list.h"
 
 #include <QByteArray>
@@ -83,8 +84,15 @@ struct Tpickeritem {
     // Channel members (channels only; empty otherwise).
     NickList nicks;
 
+    // The chat's text, kept whether or not a window shows it (logs, scripts and DCC chats
+    // write into it through the registry). None for headers.
+    std::unique_ptr<ChatTextModel> chatText;
+    // The strip above a channel's text: the channel and its topic without codes.
+    QString topStrip;
+
     // The window: text view, entry, nick list box, control button, panels. None for
-    // headers; owned by the record.
+    // headers and for chats without widgets; owned by the record and declared after the
+    // text, so the window goes first.
     std::unique_ptr<ChatViews> views;
 
     Tpickeritem();

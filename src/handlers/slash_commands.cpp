@@ -189,8 +189,8 @@ void SlashCommands::ShowTopic(const Call& call) {
 }
 
 void SlashCommands::Clear(const Call& call) {
-    if (call.record.views)
-        call.record.views->Clear();
+    if (call.record.chatText)
+        call.record.chatText->clear();
 }
 
 void SlashCommands::Leave(const Call& call) {

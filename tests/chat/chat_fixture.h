@@ -38,7 +38,7 @@ protected:
     // The text of each line of a chat.
     static QStringList Lines(Tpickeritem* chat) {
         QStringList lines;
-        ChatTextModel& model = chat->views->TextModel();
+        ChatTextModel& model = *chat->chatText;
         for (int w = 0; w < model.WordCount(); ++w) {
             if (model.LineStart(w) || lines.isEmpty())
                 lines.append(model.WordText(w));

@@ -4,7 +4,28 @@ namespace norvu::test {
 
 using ChatRegistryTest = ChatFixture;
 
+// A window reduced to the two objects the lookups go by.
+class ObjectViews : public ChatViews {
+public:
+    void SetTopStrip(const QString&) override {}
+    const QObject* Page() const override { return &page_; }
+    const QObject* TextView() const override { return &view_; }
+
+private:
+    QObject page_;
+    QObject view_;
+};
+
+class ObjectWindowFactory : public ChatWindowFactory {
+public:
+    std::unique_ptr<ChatViews> CreateWindow(Tpickeritem&) override {
+        return std::make_unique<ObjectViews>();
+    }
+};
+
 TEST_F(ChatRegistryTest, ChatsGoUnderTheirHeadersInCreationOrder) {
+    ObjectWindowFactory windows;
+    registry.SetWindowFactory(&windows);
     EXPECT_EQ(Keys(),
               QStringList({"Settings", "Public Chat", "Private Chat", "DCC Chat", "Filest"}));
     EXPECT_EQ(registry.Header("Filest")->caption, "Files");
@@ -26,6 +47,7 @@ TEST_F(ChatRegistryTest, ChatsGoUnderTheirHeadersInCreationOrder) {
     EXPECT_EQ(registry.FindChatByPage(chat->views->Page()), chat);
     EXPECT_EQ(registry.FindChatByView(chat->views->TextView()), chat);
     EXPECT_EQ(registry.FindPrivateChat("#two"), nullptr);
+    registry.SetWindowFactory(nullptr);
 }
 
 TEST_F(ChatRegistryTest, LineToAHiddenChatMakesItBoldAndAShownChatStaysPlain) {

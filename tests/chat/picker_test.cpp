@@ -16,11 +16,13 @@ namespace norvu::test {
 namespace {
 
 // A chat window reduced to its page: enough for the layout.
-class PageViews : public ModelChatViews {
+class PageViews : public ChatViews {
 public:
     PageViews() : page_(new QLabel) {}
     ~PageViews() override { delete page_.data(); }
+    void SetTopStrip(const QString&) override {}
     const QObject* Page() const override { return page_.data(); }
+    const QObject* TextView() const override { return page_.data(); }
     QWidget* Widget() const { return page_.data(); }
 
 private:

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace norvu {
 namespace {
@@ -43,7 +44,8 @@ protected:
         QTest::mouseMove(&view, point);
     }
 
-    Tchattext view;
+    ChatTextModel text;
+    Tchattext view{text};
 };
 
 TEST_F(TchattextTest, FollowStopsWhileScrolledUpAndResumesAtTheBottom) {
@@ -338,6 +340,34 @@ TEST_F(TchattextTest, PreviewPicksTheColourUnderThePointer) {
     QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(view.width() / 2, view.height() / 2));
     QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(word.right(), word.top()));
     EXPECT_EQ(picked, (QList<qint32>{Rgb(10, 20, 30), kMircPalette[9]}));
+}
+
+// Whoever writes into the model reaches the view, and either may go first.
+TEST(TchattextLifetime, AViewAndItsModelMayEachGoFirst) {
+    auto text = std::make_unique<ChatTextModel>();
+    text->addline(0, QStringLiteral("written before any view"));
+    {
+        Tchattext first(*text);
+        first.resize(300, 100);
+        first.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&first));
+        EXPECT_EQ(text->ViewWidth(), 300);
+        text->addline(0, QStringLiteral("written by someone else"));
+        EXPECT_EQ(first.Model().WordCount(), text->WordCount());
+    }
+    EXPECT_EQ(text->Observer(), nullptr);
+    text->addline(0, QStringLiteral("written after the view went"));
+
+    Tchattext second(*text);
+    second.resize(300, 100);
+    second.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
+    EXPECT_EQ(second.Model().WordCount(), text->WordCount());
+    text.reset();
+    EXPECT_EQ(second.Model().WordCount(), 0);
+    second.addline(0, QStringLiteral("still usable"));
+    second.FlushPendingRepaint();
+    EXPECT_EQ(second.Model().WordCount(), 2);
 }
 
 } // namespace

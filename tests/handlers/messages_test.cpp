@@ -204,7 +204,7 @@ TEST_F(ChannelRepliesTest, TopicOnJoiningGoesToTheTopStripWithoutCodes) {
          "4,12red");
     EXPECT_EQ(chat->topic, "\x02Welcome\x02 to \x03"
                            "4,12red");
-    EXPECT_EQ(chat->views->TopStrip(), "#chan: Welcome to red");
+    EXPECT_EQ(chat->topStrip, "#chan: Welcome to red");
     EXPECT_EQ(raised, QStringList({"Initial TOPIC|#chan|"}));
 }
 

@@ -19,7 +19,7 @@ TEST_F(ChannelCommandsNgircdTest, TopicModeAndInviteReachTheChannel) {
     Type(room, " topic");
     EXPECT_TRUE(WaitForPeer(" TOPIC " + channel + " :a \x02new\x02 topic\r\n"));
     ASSERT_TRUE(WaitUntil([&] { return room->topic == "a \x02new\x02 topic"; }));
-    EXPECT_EQ(room->views->TopStrip(), channel + ": a new topic");
+    EXPECT_EQ(room->topStrip, channel + ": a new topic");
 
     Type(room, "/mode " + channel + " +v " + peerNick);
     EXPECT_TRUE(WaitForChatLine(room, "-- MODE: " + channel + " +v " + peerNick));

@@ -74,7 +74,7 @@ TEST_F(MembershipNgircdTest, OthersChangesShowInOurChannel) {
     ASSERT_TRUE(WaitForLine(room, "TOPIC by chanop: fresh topic"));
     EXPECT_EQ(room->topic, "\x02"
                            "fresh\x02 topic");
-    EXPECT_EQ(room->views->TopStrip(), "#room: fresh topic");
+    EXPECT_EQ(room->topStrip, "#room: fresh topic");
 
     op.Send("MODE #room +o norvutest");
     ASSERT_TRUE(WaitForLine(room, "*** chanop has given norvutest Ops."));

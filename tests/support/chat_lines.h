@@ -11,7 +11,7 @@ namespace norvu::test {
 // The text of each line a chat holds, codes removed.
 inline QStringList ChatLines(Tpickeritem* chat) {
     QStringList lines;
-    ChatTextModel& model = chat->views->TextModel();
+    ChatTextModel& model = *chat->chatText;
     for (int w = 0; w < model.WordCount(); ++w) {
         if (model.LineStart(w) || lines.isEmpty())
             lines.append(model.WordText(w));

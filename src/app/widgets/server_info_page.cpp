@@ -13,7 +13,7 @@
 namespace norvu {
 
 ServerInfoPage::ServerInfoPage(IrcSession& session, QWidget* parent)
-    : QWidget(parent), tabs_(new QTabWidget(this)), motd_(new Tchattext(this)),
+    : QWidget(parent), tabs_(new QTabWidget(this)), motd_(new Tchattext(motdText_, this)),
       raw_(new RawDataTab(session.Raw(), session.RawInputBox(), this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chat/chat_text_model.h"
+
 #include <QWidget>
 
 class QTabWidget;
@@ -24,6 +26,7 @@ public:
 
 private:
     QTabWidget* tabs_;
+    ChatTextModel motdText_; // before its view
     Tchattext* motd_;
     RawDataTab* raw_;
 };

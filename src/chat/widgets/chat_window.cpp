@@ -65,9 +65,10 @@ ChatWindow::ChatWindow(Tpickeritem& record, std::function<QByteArray()> ownNick,
         topStrip_->setFixedHeight(kTopStripHeight);
         topStrip_->setTextFormat(Qt::PlainText);
         topStrip_->setContentsMargins(3, 0, 3, 0);
+        topStrip_->setText(record.topStrip);
         centreLayout->addWidget(topStrip_);
     }
-    text_ = new Tchattext(centre);
+    text_ = new Tchattext(*record.chatText, centre);
     centreLayout->addWidget(text_, 1);
 
     QWidget* bottom = Panel(centre);
@@ -127,43 +128,13 @@ WidgetChatViews::~WidgetChatViews() {
     delete window_.data();
 }
 
-void WidgetChatViews::AddLine(int origin, const QByteArray& bytes) {
-    if (window_)
-        window_->TextView().AddLineBytes(origin, bytes);
-    else
-        orphan_.AddLineBytes(origin, bytes);
-}
-
-void WidgetChatViews::AddLine(int origin, const QString& text) {
-    if (window_)
-        window_->TextView().addline(origin, text);
-    else
-        orphan_.addline(origin, text);
-}
-
-void WidgetChatViews::Clear() {
-    if (window_)
-        window_->TextView().clear();
-    else
-        orphan_.clear();
-}
-
 void WidgetChatViews::SetTopStrip(const QString& text) {
-    topStrip_ = text;
     if (window_ && window_->TopStrip())
         window_->TopStrip()->setText(text);
 }
 
-QString WidgetChatViews::TopStrip() const {
-    return topStrip_;
-}
-
 const QObject* WidgetChatViews::TextView() const {
     return window_ ? &window_->TextView() : nullptr;
-}
-
-ChatTextModel& WidgetChatViews::TextModel() {
-    return window_ ? window_->TextView().Model() : orphan_;
 }
 
 std::unique_ptr<ChatViews> WidgetChatWindowFactory::CreateWindow(Tpickeritem& record) {

@@ -70,21 +70,14 @@ public:
     explicit WidgetChatViews(ChatWindow* window) : window_(window) {}
     ~WidgetChatViews() override;
 
-    void AddLine(int origin, const QByteArray& bytes) override;
-    void AddLine(int origin, const QString& text) override;
-    void Clear() override;
     void SetTopStrip(const QString& text) override;
-    QString TopStrip() const override;
     const QObject* Page() const override { return window_; }
     const QObject* TextView() const override;
-    ChatTextModel& TextModel() override;
 
     ChatWindow* Window() const { return window_; }
 
 private:
     QPointer<ChatWindow> window_;
-    ChatTextModel orphan_; // lines that arrive after the window went
-    QString topStrip_;
 };
 
 // Builds real chat windows for the registry.

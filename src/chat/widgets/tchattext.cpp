@@ -24,7 +24,7 @@ constexpr int kWheelRows = 3;
 
 } // namespace
 
-Tchattext::Tchattext(QWidget* parent) : QWidget(parent) {
+Tchattext::Tchattext(ChatTextModel& model, QWidget* parent) : QWidget(parent), model_(&model) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     scrollBar_ = new QScrollBar(Qt::Vertical, this);
@@ -38,24 +38,26 @@ Tchattext::Tchattext(QWidget* parent) : QWidget(parent) {
             SyncScrollBar();
             ViewMoved();
             // New text changes only the text area (words may overflow to the right).
-            update(QRect(0, model_.TextTop(), width(), model_.TextBottom() - model_.TextTop()));
+            update(QRect(0, model_->TextTop(), width(), model_->TextBottom() - model_->TextTop()));
         });
     });
-    model_.SetViewSize(width(), height());
+    // A model that already holds text (a chat that had no window yet) is laid out anew for
+    // this view's size.
+    model_->SetObserver(this);
+    model_->SetViewSize(width(), height());
+    SyncScrollBar();
 }
 
-void Tchattext::addline(int origin, const QString& text, LineEncoding encoding) {
-    model_.addline(origin, text, encoding);
+Tchattext::~Tchattext() {
+    if (model_->Observer() == this)
+        model_->SetObserver(nullptr);
+}
+
+void Tchattext::TextAdded() {
     ScheduleRepaint();
 }
 
-void Tchattext::AddLineBytes(int origin, const QByteArray& bytes) {
-    model_.AddLineBytes(origin, bytes);
-    ScheduleRepaint();
-}
-
-void Tchattext::clear() {
-    model_.clear();
+void Tchattext::TextCleared() {
     highlighted_ = ChatLink();
     selecting_ = false;
     selection_ = ChatSelection();
@@ -65,9 +67,19 @@ void Tchattext::clear() {
         clearHook_();
 }
 
-void Tchattext::ApplyTheme(const ChatTheme& theme) {
-    model_.ApplyTheme(theme);
+void Tchattext::ThemeApplied() {
     backgroundRebuild_ = true;
+    SyncScrollBar();
+    update();
+}
+
+void Tchattext::TextModelDestroyed() {
+    highlighted_ = ChatLink();
+    selecting_ = false;
+    selection_ = ChatSelection();
+    empty_ = std::make_unique<ChatTextModel>(model_->Theme());
+    model_ = empty_.get();
+    model_->SetViewSize(width(), height());
     SyncScrollBar();
     update();
 }
@@ -89,18 +101,18 @@ void Tchattext::FlushPendingRepaint() {
 
 void Tchattext::SyncScrollBar() {
     syncingScrollBar_ = true;
-    scrollBar_->setRange(0, model_.ScrollMaximum());
-    scrollBar_->setPageStep(model_.ScrollPage());
-    scrollBar_->setValue(std::max(0, model_.TopRow()));
+    scrollBar_->setRange(0, model_->ScrollMaximum());
+    scrollBar_->setPageStep(model_->ScrollPage());
+    scrollBar_->setValue(std::max(0, model_->TopRow()));
     scrollBar_->setGeometry(width() - kScrollBarWidth, 0, kScrollBarWidth, height());
-    scrollBar_->setVisible(model_.ScrollBarShown());
+    scrollBar_->setVisible(model_->ScrollBarShown());
     syncingScrollBar_ = false;
 }
 
 void Tchattext::OnScrollBarMoved(int position) {
     if (syncingScrollBar_)
         return;
-    model_.ScrollTo(position);
+    model_->ScrollTo(position);
     SyncScrollBar();
     ViewMoved();
     update();
@@ -117,19 +129,19 @@ void Tchattext::paintEvent(QPaintEvent* event) {
         ++paintCount_;
         sinceLastPaint_.start();
         if (backgroundRebuild_) {
-            background_ = BuildChatBackground(model_.Theme(), size());
+            background_ = BuildChatBackground(model_->Theme(), size());
             backgroundRebuild_ = false;
         }
         QPainter painter(this);
         const ChatPaintOverlay overlay{highlighted_.firstWord, highlighted_.lastWord,
                                        selecting_ ? &selection_ : nullptr};
-        PaintChatText(painter, model_, background_, overlay, event->rect());
+        PaintChatText(painter, *model_, background_, overlay, event->rect());
     });
 }
 
 void Tchattext::resizeEvent(QResizeEvent*) {
     Guarded([&] {
-        model_.SetViewSize(width(), height());
+        model_->SetViewSize(width(), height());
         backgroundRebuild_ = true;
         highlighted_ = ChatLink();
         SyncScrollBar();
@@ -143,9 +155,9 @@ void Tchattext::wheelEvent(QWheelEvent* event) {
         wheelRemainder_ += event->angleDelta().y();
         const int steps = wheelRemainder_ / 120;
         wheelRemainder_ %= 120;
-        if (steps == 0 || !model_.ScrollBarShown())
+        if (steps == 0 || !model_->ScrollBarShown())
             return;
-        model_.ScrollTo(std::max(0, model_.TopRow() - steps * kWheelRows));
+        model_->ScrollTo(std::max(0, model_->TopRow() - steps * kWheelRows));
         SyncScrollBar();
         ViewMoved();
         update();
@@ -154,19 +166,19 @@ void Tchattext::wheelEvent(QWheelEvent* event) {
 
 QRegion Tchattext::WordsRegion(int first, int last) const {
     QRegion region;
-    if (first < 0 || first >= model_.WordCount())
+    if (first < 0 || first >= model_->WordCount())
         return region;
-    last = std::min(last, model_.WordCount() - 1);
-    int row = model_.RowOf(first);
-    int x = model_.WordX(first);
+    last = std::min(last, model_->WordCount() - 1);
+    int row = model_->RowOf(first);
+    int x = model_->WordX(first);
     for (int word = first; word <= last; ++word) {
-        if (row + 1 < model_.RowCount() && word == model_.RowFirstWord(row + 1)) {
+        if (row + 1 < model_->RowCount() && word == model_->RowFirstWord(row + 1)) {
             ++row;
-            x = model_.RowStartX(row);
+            x = model_->RowStartX(row);
         }
-        const int width = model_.WordWidth(word);
-        if (row >= model_.TopRow() && row <= model_.LastDrawnRow() && width > 0)
-            region += QRect(x, model_.ScreenY(row), width, model_.RowHeight(row));
+        const int width = model_->WordWidth(word);
+        if (row >= model_->TopRow() && row <= model_->LastDrawnRow() && width > 0)
+            region += QRect(x, model_->ScreenY(row), width, model_->RowHeight(row));
         x += width;
     }
     return region;
@@ -186,7 +198,7 @@ void Tchattext::Highlight(const ChatLink& link) {
 
 void Tchattext::UpdateHover(QPoint point) {
     mousePosition_ = point;
-    const ChatLink link = FindLink(model_, model_.LinkWordAt(point));
+    const ChatLink link = FindLink(*model_, model_->LinkWordAt(point));
     setCursor(link.IsLink() ? Qt::PointingHandCursor : Qt::ArrowCursor);
     Highlight(link);
 }
@@ -205,7 +217,7 @@ void Tchattext::mousePressEvent(QMouseEvent* event) {
             return;
         }
         if (linksActive_) {
-            const ChatLink link = FindLink(model_, model_.LinkWordAt(point));
+            const ChatLink link = FindLink(*model_, model_->LinkWordAt(point));
             if (link.IsLink()) {
                 ActOnLink(link, event->button() == Qt::LeftButton, actions_);
                 return;
@@ -218,7 +230,7 @@ void Tchattext::mousePressEvent(QMouseEvent* event) {
 
 void Tchattext::PressOnText(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
-    const int word = model_.WordAt(point);
+    const int word = model_->WordAt(point);
     if (word < 0) {
         selecting_ = false;
         selection_ = ChatSelection();
@@ -237,7 +249,7 @@ void Tchattext::mouseMoveEvent(QMouseEvent* event) {
             UpdateHover(point);
             return;
         }
-        const int word = model_.WordAt(point);
+        const int word = model_->WordAt(point);
         if (word < 0)
             return;
         if (word < selection_.startWord) {
@@ -260,7 +272,7 @@ void Tchattext::mouseReleaseEvent(QMouseEvent*) {
 void Tchattext::FinishSelection() {
     if (!selecting_)
         return;
-    const QString text = SelectedText(model_, selection_);
+    const QString text = SelectedText(*model_, selection_);
     selecting_ = false;
     selection_ = ChatSelection();
     update();

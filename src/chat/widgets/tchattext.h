@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QScrollBar;
 
@@ -16,22 +17,29 @@ namespace norvu {
 
 // The chat view: paints a ChatTextModel over the theme's background, scrolls, follows new
 // text, highlights links under the pointer and acts on clicks, and copies a drag
-// selection to the clipboard when the button is released.
+// selection to the clipboard when the button is released. The model belongs to someone
+// else (the chat registry, the page of the message of the day); the view only shows it
+// and lays it out for its size, and lets go of it when either side goes first.
 //
 // Everything is drawn into Qt's backing store (the off-screen bitmap) and flushed in one
 // block, so the view never flickers. Lines arriving in a burst only mark the view dirty:
 // at most one repaint per display frame, and one right after the burst ends.
-class Tchattext : public QWidget {
+class Tchattext : public QWidget, private ChatTextObserver {
     Q_OBJECT
 public:
-    explicit Tchattext(QWidget* parent = nullptr);
+    explicit Tchattext(ChatTextModel& model, QWidget* parent = nullptr);
+    ~Tchattext() override;
 
-    ChatTextModel& Model() { return model_; }
-    void addline(int origin, const QString& text, LineEncoding encoding = LineEncoding::Utf8);
-    void AddLineBytes(int origin, const QByteArray& bytes);
+    ChatTextModel& Model() { return *model_; }
+    const ChatTextModel& Model() const { return *model_; }
+    // Into the model, which tells the view.
+    void addline(int origin, const QString& text, LineEncoding encoding = LineEncoding::Utf8) {
+        model_->addline(origin, text, encoding);
+    }
+    void AddLineBytes(int origin, const QByteArray& bytes) { model_->AddLineBytes(origin, bytes); }
     // Empties the view; the theme preview then refills itself through the clear hook.
-    void clear();
-    void ApplyTheme(const ChatTheme& theme);
+    void clear() { model_->clear(); }
+    void ApplyTheme(const ChatTheme& theme) { model_->ApplyTheme(theme); }
 
     // Chat views act on link clicks; the theme preview does not.
     void SetLinksActive(bool active) { linksActive_ = active; }
@@ -65,6 +73,10 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    void TextAdded() override;
+    void TextCleared() override;
+    void ThemeApplied() override;
+    void TextModelDestroyed() override;
     void ScheduleRepaint();
     void SyncScrollBar();
     void OnScrollBarMoved(int position);
@@ -75,7 +87,9 @@ private:
     void PressOnText(QMouseEvent* event);
     void FinishSelection();
 
-    ChatTextModel model_;
+    ChatTextModel* model_;
+    // What the view shows once its model went before it: nothing.
+    std::unique_ptr<ChatTextModel> empty_;
     QScrollBar* scrollBar_ = nullptr;
     bool syncingScrollBar_ = false;
 
