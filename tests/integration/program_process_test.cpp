@@ -131,8 +131,11 @@ TEST_F(ProgramProcess, DeveloperLogOnlyWithTheDebugSwitch) {
         EXPECT_EQ(error.contains("norvu.session: dropped \"332\" with 3 fields, it needs 4"),
                   c.logged)
             << error.toStdString();
+        // Our categories put their name first ("norvu.guard: ..."); a path that holds
+        // norvu.ini in one of Qt's own warnings is no line of ours.
         if (!c.logged) {
-            EXPECT_FALSE(error.contains("norvu.")) << error.toStdString();
+            for (const QByteArray& written : error.split('\n'))
+                EXPECT_FALSE(written.startsWith("norvu.")) << error.toStdString();
         }
     }
 }
