@@ -39,7 +39,7 @@ void Client::WireReplies() {
     isonReply_ = std::make_unique<IsonReply>(status_, events_, *inquiries_);
     isonReply_->Install(table);
 
-    // Last: only the numbers nobody else handles.
+    // Only the error numbers nobody else handles, in whatever order rows are added.
     errorReplies_ = std::make_unique<ErrorReplies>(status_);
     errorReplies_->Install(table);
 }

@@ -1,5 +1,7 @@
 #include "base/entry_codes.h"
 
+#include "base/irc_chars.h"
+
 #include <array>
 
 namespace norvu {
@@ -13,11 +15,11 @@ struct CodeKey {
 };
 
 constexpr std::array<CodeKey, 5> kCodeKeys = {{
-    {Qt::Key_B, 0x81, 0x02}, // bold
-    {Qt::Key_U, 0x82, 0x1F}, // underline
-    {Qt::Key_R, 0x83, 0x16}, // reverse
-    {Qt::Key_K, 0x84, 0x03}, // colour
-    {Qt::Key_O, 0x85, 0x0F}, // plain
+    {Qt::Key_B, 0x81, kCodeBold},
+    {Qt::Key_U, 0x82, kCodeUnderline},
+    {Qt::Key_R, 0x83, kCodeReverse},
+    {Qt::Key_K, 0x84, kCodeColour},
+    {Qt::Key_O, 0x85, kCodePlain},
 }};
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "chat/chat_registry.h"
 #include "session/line_builders.h"
 
+#include "base/case_folding.h"
 #include "base/program_events.h"
 #include "base/protocol_text.h"
 #include "base/status_history.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/irc_chars.h"
 #include "chat/chat_theme.h"
 
 #include <QString>
@@ -7,18 +8,6 @@
 #include <vector>
 
 namespace norvu {
-
-// The five mIRC control codes.
-inline constexpr char16_t kCodeBold = 0x02;
-inline constexpr char16_t kCodeColour = 0x03;
-inline constexpr char16_t kCodePlain = 0x0F;
-inline constexpr char16_t kCodeReverse = 0x16;
-inline constexpr char16_t kCodeUnderline = 0x1F;
-
-inline bool IsMircCode(char16_t c) {
-    return c == kCodeBold || c == kCodeColour || c == kCodePlain || c == kCodeReverse ||
-           c == kCodeUnderline;
-}
 
 // The attributes a run of text is drawn with (font name and size never change within a
 // line, so they are not here).

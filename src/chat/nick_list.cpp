@@ -1,4 +1,5 @@
 #include "chat/nick_list.h"
+#include "base/case_folding.h"
 
 #include <QHash>
 #include <algorithm>
@@ -7,41 +8,14 @@ namespace norvu {
 
 namespace {
 
-inline char Fold(char c) {
-    return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
-}
-
-// <0, 0, >0 comparing folded bytes.
-int FoldedCompare(const char* a, qsizetype aSize, const char* b, qsizetype bSize) {
-    const qsizetype n = std::min(aSize, bSize);
-    for (qsizetype i = 0; i < n; ++i) {
-        const unsigned char x = static_cast<unsigned char>(Fold(a[i]));
-        const unsigned char y = static_cast<unsigned char>(Fold(b[i]));
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return aSize == bSize ? 0 : (aSize < bSize ? -1 : 1);
-}
-
 bool IsRank(char rank) {
     return rank == NickList::kOp || rank == NickList::kVoice || rank == NickList::kMember;
 }
 
 } // namespace
 
-QByteArray FoldCase(const QByteArray& text) {
-    QByteArray out = text;
-    for (char& c : out)
-        c = Fold(c);
-    return out;
-}
-
-bool SameIgnoringCase(const QByteArray& a, const QByteArray& b) {
-    return a.size() == b.size() && FoldedCompare(a.data(), a.size(), b.data(), b.size()) == 0;
-}
-
 bool NickList::Less(const QByteArray& a, const QByteArray& b) {
-    const int folded = FoldedCompare(a.data(), a.size(), b.data(), b.size());
+    const int folded = FoldedCompare(a, b);
     if (folded != 0)
         return folded < 0;
     return a < b;
@@ -56,8 +30,7 @@ int NickList::FindItem(char rank, const QByteArray& nick) const {
     const QByteArray key = rank + FoldCase(nick);
     const int row = int(std::lower_bound(items_.begin(), items_.end(), key,
                                          [](const QByteArray& item, const QByteArray& k) {
-                                             return FoldedCompare(item.data(), item.size(),
-                                                                  k.data(), k.size()) < 0;
+                                             return FoldedCompare(item, k) < 0;
                                          }) -
                         items_.begin());
     if (row < Count() && SameIgnoringCase(items_[size_t(row)], key))

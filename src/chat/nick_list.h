@@ -72,8 +72,4 @@ private:
     Observer* observer_ = nullptr;
 };
 
-// ASCII-only lower case, as nicks and channel names are compared.
-QByteArray FoldCase(const QByteArray& text);
-bool SameIgnoringCase(const QByteArray& a, const QByteArray& b);
-
 } // namespace norvu

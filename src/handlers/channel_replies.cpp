@@ -1,5 +1,6 @@
 #include "handlers/channel_replies.h"
 
+#include "base/case_folding.h"
 #include "base/program_events.h"
 #include "base/protocol_text.h"
 #include "chat/chat_registry.h"

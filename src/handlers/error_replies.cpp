@@ -1,7 +1,7 @@
 #include "handlers/error_replies.h"
 
-#include "base/status_history.h"
 #include "base/protocol_text.h"
+#include "base/status_history.h"
 #include "handlers/strip_codes.h"
 
 namespace norvu {
@@ -23,11 +23,9 @@ QByteArray Plain(const QByteArray& text) {
 } // namespace
 
 void ErrorReplies::Install(ReplyTable& table) {
-    for (int number = kFirstError; number <= kLastError; ++number) {
-        const QByteArray command = QByteArray::number(number);
-        if (!table.Has(command))
-            table.Add(command, 3, [this](const ServerLine& line) { OnError(line); });
-    }
+    // Only the numbers nobody else handles, whenever their handlers are installed.
+    table.SetFallback(kFirstError, kLastError, 3,
+                      [this](const ServerLine& line) { OnError(line); });
 }
 
 void ErrorReplies::OnError(const ServerLine& line) {

@@ -13,8 +13,8 @@ class StatusHistory;
 class ErrorReplies {
 public:
     explicit ErrorReplies(StatusHistory& status) : status_(status) {}
-    // Adds a row for every number from 400 to 599 that has no row yet; install it after
-    // the handlers with their own error rows (the nickname refusals).
+    // The table's fallback for 400 to 599: numbers with a row of their own (the nickname
+    // refusals) stay with it, whether that row comes before or after.
     void Install(ReplyTable& table);
     void OnError(const ServerLine& line);
 

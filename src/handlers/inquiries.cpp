@@ -11,8 +11,6 @@
 
 namespace norvu {
 
-namespace {} // namespace
-
 Inquiries::Inquiries(ChatRegistry& registry, StatusHistory& status, ProgramEvents& events,
                      QObject* parent)
     : QObject(parent), registry_(registry), status_(status), events_(events) {

@@ -1,4 +1,5 @@
 // Who is in a channel: JOIN, PART, QUIT, NICK and KICK from users.
+#include "base/case_folding.h"
 #include "base/program_events.h"
 #include "chat/chat_registry.h"
 #include "handlers/user_lines.h"

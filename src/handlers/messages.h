@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/irc_chars.h"
 #include "handlers/user_line.h"
 
 #include <QByteArray>
@@ -17,7 +18,6 @@ class ProgramEvents;
 // chat; CTCP bodies go to the CTCP handling through a hook.
 class MessageHandler {
 public:
-    static constexpr char kCtcpDelimiter = '\x01';
     // The away text goes to each nick at most once in this time.
     static constexpr qint64 kAwayAnswerSeconds = 600;
 

@@ -1,6 +1,8 @@
 #include "handlers/slash_commands.h"
 
+#include "base/case_folding.h"
 #include "base/entry_codes.h"
+#include "base/irc_chars.h"
 #include "base/program_events.h"
 #include "base/protocol_text.h"
 #include "base/status_history.h"
@@ -300,8 +302,8 @@ void SlashCommands::Action(const Call& call) {
         return;
     registry_.WriteChatLine(
         &call.record, QStringLiteral("* ") + DecodeProtocolText(OwnNick()) + u' ' + message, 2);
-    SendInPieces(lines::Privmsg(call.target, lines::kCtcpDelimiter + QByteArray("ACTION ")),
-                 message, QByteArray(1, lines::kCtcpDelimiter));
+    SendInPieces(lines::Privmsg(call.target, kCtcpDelimiter + QByteArray("ACTION ")), message,
+                 QByteArray(1, kCtcpDelimiter));
 }
 
 void SlashCommands::Msg(const Call& call) {

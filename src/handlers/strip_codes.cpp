@@ -1,5 +1,7 @@
 #include "handlers/strip_codes.h"
 
+#include "base/irc_chars.h"
+
 namespace norvu {
 
 namespace {
@@ -17,9 +19,7 @@ template <class Text> Text StripCodesIn(const Text& text) {
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
         const auto code = CodeOf(text.at(i));
-        if (code == 2 || code == 31 || code == 22 || code == 15)
-            continue;
-        if (code == 3) {
+        if (code == kCodeColour) {
             int taken = 0;
             while (taken < 5 && i + 1 < size) {
                 const auto next = CodeOf(text.at(i + 1));
@@ -30,6 +30,8 @@ template <class Text> Text StripCodesIn(const Text& text) {
             }
             continue;
         }
+        if (IsMircCode(char16_t(code)))
+            continue;
         out.append(text.at(i));
     }
     return out;

@@ -1,5 +1,6 @@
 #include "handlers/user_line.h"
 
+#include "base/case_folding.h"
 #include "chat/nick_list.h"
 
 namespace norvu {

@@ -1,6 +1,7 @@
 #include "handlers/user_lines.h"
 #include "session/line_builders.h"
 
+#include "base/case_folding.h"
 #include "base/log_categories.h"
 #include "base/log_limiter.h"
 #include "base/program_events.h"

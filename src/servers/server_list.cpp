@@ -3,6 +3,7 @@
 #include "base/asker.h"
 #include "base/guard.h"
 #include "base/ini_file.h"
+#include "base/server_address.h"
 #include "servers/server_connector.h"
 #include "servers/server_list_file.h"
 
@@ -31,17 +32,6 @@ int FolderLevelsBelow(const ServerNode& node) {
         if (child->IsFolder())
             levels = std::max(levels, 1 + FolderLevelsBelow(*child));
     return levels;
-}
-
-bool ValidPortList(const QString& ports) {
-    bool anyDigit = false;
-    for (QChar c : ports) {
-        if (c.isDigit() && c.unicode() < 128)
-            anyDigit = true;
-        else if (c != u',')
-            return false;
-    }
-    return anyDigit;
 }
 
 } // namespace
@@ -284,7 +274,7 @@ void ServerList::Connect() {
     const QString host = server->children.front()->caption.mid(6);
     const QString ports = server->children.back()->caption.mid(6);
     QString refused;
-    if (!ValidPortList(ports))
+    if (!ParsePortList(ports))
         refused = QStringLiteral("You have specified an invalid Port: ") + ports;
     else if (connector_ != nullptr)
         refused = connector_->ConnectToServer(
@@ -301,11 +291,10 @@ void ServerList::ChooseRecent(int slot) {
     if (entry.isEmpty())
         return;
     const RecentServers::Entry parts = RecentServers::Split(entry);
-    bool ok = false;
-    const int port = parts.port.toInt(&ok);
-    if (!ok || connector_ == nullptr)
+    const std::optional<quint16> port = ParsePort(parts.port);
+    if (!port || connector_ == nullptr)
         return;
-    connector_->ConnectToRecent(parts.label, parts.host, port);
+    connector_->ConnectToRecent(parts.label, parts.host, *port);
 }
 
 } // namespace norvu

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/irc_chars.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
 
@@ -7,9 +9,6 @@
 // keep the bytes they arrived with, and the form of each command (where the trailing
 // parameter starts) is decided once.
 namespace norvu::lines {
-
-// Wraps a CTCP body.
-constexpr char kCtcpDelimiter = '\x01';
 
 QByteArray Nick(const QByteArray& nick);
 QByteArray User(const QByteArray& userName, const QByteArray& realName);

@@ -2,21 +2,6 @@
 
 namespace norvu {
 
-std::optional<QList<quint16>> ParsePortList(const QString& portList) {
-    QList<quint16> ports;
-    for (const QString& part : portList.split(',')) {
-        bool ok = false;
-        const uint port = part.toUInt(&ok);
-        // toUInt alone would let blanks and signs through.
-        for (QChar c : part)
-            ok = ok && c >= '0' && c <= '9';
-        if (!ok || port == 0 || port > 65535)
-            return std::nullopt;
-        ports.append(quint16(port));
-    }
-    return ports;
-}
-
 quint16 ChoosePort(const QString& host, const QList<quint16>& ports, const QString& lastHost,
                    int lastPort) {
     if (host != lastHost)

@@ -10,10 +10,6 @@ namespace norvu {
 // connection to the same host uses it again.
 inline constexpr int kConfirmedPortOffset = 1000000;
 
-// The ports of a server entry's port list ("6667,6668,7000"), or nothing when the list is
-// not a comma list of ports 1..65535.
-std::optional<QList<quint16>> ParsePortList(const QString& portList);
-
 // The port for the next attempt at host, given the previous attempt's host and port
 // (port + kConfirmedPortOffset when that attempt logged in). Attempts at the same host that
 // do not log in walk through the list and wrap round; a confirmed port is kept.

@@ -1,7 +1,9 @@
 #include "session/raw_data.h"
 
-#include "base/status_history.h"
+#include "base/irc_chars.h"
+
 #include "base/protocol_text.h"
+#include "base/status_history.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -88,7 +90,7 @@ bool RawInput::Enter(const QString& text) {
     history_.append(line);
     index_ = int(history_.size()) - 1;
     QString wire = line;
-    wire.replace(QChar('|'), QChar(0x01));
+    wire.replace(QChar('|'), QChar(kCtcpDelimiter));
     if (send_)
         send_(wire.toUtf8());
     return true;

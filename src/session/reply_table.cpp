@@ -3,6 +3,8 @@
 #include "base/log_categories.h"
 #include "base/log_limiter.h"
 
+#include <stdexcept>
+
 namespace norvu {
 
 bool ServerLine::Parse(const QByteArray& line, ServerLine& out) {
@@ -45,25 +47,52 @@ QByteArray ReplyTable::Key(const QByteArray& command) {
 }
 
 void ReplyTable::Add(const QByteArray& command, int minFields, Handler handler) {
-    rows_.insert(Key(command), Row{minFields, std::move(handler)});
+    const QByteArray key = Key(command);
+    if (rows_.contains(key))
+        throw std::logic_error("reply table: a second row for " + key.toStdString() +
+                               " (use Chain to add a handler on purpose)");
+    rows_[key].append(Row{minFields, std::move(handler)});
+}
+
+void ReplyTable::Chain(const QByteArray& command, int minFields, Handler handler) {
+    rows_[Key(command)].append(Row{minFields, std::move(handler)});
+}
+
+void ReplyTable::SetFallback(int first, int last, int minFields, Handler handler) {
+    if (fallback_.row.handler)
+        throw std::logic_error("reply table: a second fallback");
+    fallback_ = Fallback{first, last, Row{minFields, std::move(handler)}};
 }
 
 bool ReplyTable::Has(const QByteArray& command) const {
     return rows_.contains(Key(command));
 }
 
-bool ReplyTable::Dispatch(const ServerLine& line) const {
-    const auto row = rows_.constFind(Key(line.command));
-    if (row == rows_.constEnd())
-        return false;
-    if (row->minFields > 3 && line.FieldCount() < row->minFields) {
+bool ReplyTable::Run(const Row& row, const ServerLine& line) {
+    if (row.minFields > 3 && line.FieldCount() < row.minFields) {
         if (AdmitNetworkLog(LogSession(), QtDebugMsg))
             qCDebug(LogSession) << "dropped" << line.command << "with" << line.FieldCount()
-                                << "fields, it needs" << row->minFields;
+                                << "fields, it needs" << row.minFields;
         return false;
     }
-    row->handler(line);
+    row.handler(line);
     return true;
+}
+
+bool ReplyTable::Dispatch(const ServerLine& line) const {
+    const QByteArray key = Key(line.command);
+    const auto rows = rows_.constFind(key);
+    if (rows != rows_.constEnd()) {
+        bool taken = false;
+        for (const Row& row : *rows)
+            taken = Run(row, line) || taken;
+        return taken;
+    }
+    bool numeric = false;
+    const int number = key.toInt(&numeric);
+    if (numeric && fallback_.row.handler && number >= fallback_.first && number <= fallback_.last)
+        return Run(fallback_.row, line);
+    return false;
 }
 
 } // namespace norvu

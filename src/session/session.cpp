@@ -4,6 +4,7 @@
 #include "base/guard.h"
 #include "base/program_events.h"
 #include "base/protocol_text.h"
+#include "base/server_address.h"
 #include "base/status_history.h"
 #include "net/stream_socket.h"
 #include "session/ident_responder.h"

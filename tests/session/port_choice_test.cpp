@@ -1,3 +1,4 @@
+#include "base/server_address.h"
 #include "session/port_choice.h"
 
 #include <gtest/gtest.h>

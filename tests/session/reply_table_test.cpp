@@ -2,6 +2,7 @@
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace norvu;
 
@@ -79,4 +80,39 @@ TEST(ReplyTable, ALineWithTooFewFieldsIsLoggedForDevelopers) {
     EXPECT_FALSE(table.Dispatch(line));
     EXPECT_EQ(LogCapture::Norvu(),
               QStringList({"norvu.session: dropped \"311\" with 6 fields, it needs 8"}));
+}
+
+TEST(ReplyTable, RefusesASecondRowUnlessChained) {
+    ReplyTable table;
+    QByteArrayList got;
+    table.Add("303", 3, [&](const ServerLine&) { got.append("first"); });
+    // "0303" and "303" are the same number, so the same row.
+    EXPECT_THROW(table.Add("303", 3, [&](const ServerLine&) { got.append("second"); }),
+                 std::logic_error);
+    table.Chain("303", 4, [&](const ServerLine& l) { got.append("chained " + l.Words().at(0)); });
+    ServerLine line;
+    ASSERT_TRUE(ServerLine::Parse(":s 303 me :bob", line));
+    EXPECT_TRUE(table.Dispatch(line));
+    ASSERT_TRUE(ServerLine::Parse(":s 303 me :", line));
+    EXPECT_TRUE(table.Dispatch(line)); // the chained row needs a word; the first takes it
+    EXPECT_EQ(got, (QByteArrayList{"first", "chained bob", "first"}));
+}
+
+TEST(ReplyTable, FallbackTakesOnlyNumbersWithoutRowsInAnyOrder) {
+    ReplyTable table;
+    QByteArrayList got;
+    table.Add("433", 4, [&](const ServerLine&) { got.append("own 433"); });
+    table.SetFallback(400, 599, 3, [&](const ServerLine& l) { got.append("error " + l.command); });
+    // A row added after the fallback still keeps its number.
+    table.Add("432", 4, [&](const ServerLine&) { got.append("own 432"); });
+    EXPECT_THROW(table.SetFallback(400, 599, 3, [](const ServerLine&) {}), std::logic_error);
+    for (const QByteArray& raw :
+         {QByteArray(":s 433 * nick :in use"), QByteArray(":s 432 * nick :bad"),
+          QByteArray(":s 404 me #c :Cannot send"), QByteArray(":s 399 me :not an error"),
+          QByteArray(":s 600 me :not an error"), QByteArray(":s NOTICE me :not a number")}) {
+        ServerLine line;
+        ASSERT_TRUE(ServerLine::Parse(raw, line)) << raw.constData();
+        table.Dispatch(line);
+    }
+    EXPECT_EQ(got, (QByteArrayList{"own 433", "own 432", "error 404"}));
 }

@@ -1,27 +1,28 @@
 #include "app/widgets/main_window.h"
 
 #include "app/client.h"
-#include "base/guard.h"
 #include "app/nickname_list.h"
 #include "app/version.h"
 #include "app/widgets/chat_pages.h"
 #include "app/widgets/message_box_asker.h"
 #include "app/widgets/messages_page.h"
+#include "app/widgets/server_info_page.h"
 #include "app/widgets/settings_area.h"
 #include "app/widgets/status_strip.h"
 #include "app/widgets/you_page.h"
+#include "base/guard.h"
+#include "base/server_address.h"
 #include "chat/chat_picker.h"
 #include "chat/chat_registry.h"
 #include "chat/chat_theme.h"
 #include "chat/widgets/chat_area.h"
 #include "chat/widgets/tpickerpanel.h"
 #include "handlers/entry_sender.h"
-#include "session/session.h"
 #include "handlers/widgets/ban_list_window.h"
-#include "app/widgets/server_info_page.h"
 #include "servers/server_list.h"
 #include "servers/widgets/connect_page.h"
 #include "servers/widgets/recent_connect_button.h"
+#include "session/session.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -41,17 +42,6 @@ namespace norvu {
 namespace {
 
 const QString kNickPrefix = QStringLiteral("Your Nickname is: ");
-
-// "host", "host:port" or "host:6667,6668", also pasted as an irc:// address.
-std::pair<QString, QString> SplitServerField(QString text) {
-    text = text.trimmed();
-    if (text.startsWith(QLatin1String("irc://"), Qt::CaseInsensitive))
-        text = text.mid(6).section(QLatin1Char('/'), 0, 0);
-    const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
-    if (colon < 0)
-        return {text, QStringLiteral("6667")};
-    return {text.left(colon), text.mid(colon + 1)};
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "chat/widgets/tnicklistbox.h"
 
+#include "base/case_folding.h"
 #include "base/protocol_text.h"
 
 #include <QPainter>

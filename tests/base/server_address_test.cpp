@@ -1,0 +1,87 @@
+#include "base/server_address.h"
+
+#include <gtest/gtest.h>
+
+using namespace norvu;
+
+TEST(ServerAddress, PortsAreAsciiDigitsFrom1To65535) {
+    struct Case {
+        const char16_t* text;
+        int port; // 0: not a port
+    };
+    const Case cases[] = {
+        {u"6667", 6667}, {u"1", 1},    {u"65535", 65535}, {u"00080", 80}, {u"0", 0},
+        {u"65536", 0},   {u"", 0},     {u" 6667", 0},     {u"+6667", 0},  {u"-1", 0},
+        {u"6667 ", 0},   {u"0x1A", 0}, {u"١٢", 0},        {u"999999", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        const std::optional<quint16> port = ParsePort(QStringView(c.text));
+        EXPECT_EQ(port.value_or(0), c.port);
+    }
+    EXPECT_EQ(ParsePortList(QStringLiteral("6667,6668")), (QList<quint16>{6667, 6668}));
+    for (const QString& bad : {QStringLiteral(""), QStringLiteral("6667,"), QStringLiteral(",6667"),
+                               QStringLiteral("6667,,6668"), QStringLiteral("6667;6668")}) {
+        SCOPED_TRACE(bad.toStdString());
+        EXPECT_FALSE(ParsePortList(bad).has_value());
+    }
+}
+
+TEST(ServerAddress, IrcUrls) {
+    struct Case {
+        const char* url;
+        const char* host; // nullptr: refused
+        int port;
+        const char* channel;
+    };
+    const Case cases[] = {
+        {"irc://irc.libera.chat", "irc.libera.chat", 6667, ""},
+        {"IRC://irc.libera.chat:7000/#norvu", "irc.libera.chat", 7000, "#norvu"},
+        {"irc://host/norvu", "host", 6667, "#norvu"},
+        {"irc://host/%23norvu", "host", 6667, "#norvu"},
+        {"irc://[::1]:6697/#c", "::1", 6697, "#c"},
+        {"irc://host:/#c", nullptr, 0, ""},
+        {"irc://host:0", nullptr, 0, ""},
+        {"irc://host:6667,6668", nullptr, 0, ""},
+        {"irc://ho st", nullptr, 0, ""},
+        {"irc://[::1", nullptr, 0, ""},
+        {"irc://host/%23a%0D%0AQUIT", nullptr, 0, ""},
+        {"irc://host/#a,#b", nullptr, 0, ""},
+        {"http://host", nullptr, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        QString error;
+        const std::optional<IrcUrl> url = ParseIrcUrl(QString::fromLatin1(c.url), &error);
+        ASSERT_EQ(url.has_value(), c.host != nullptr) << error.toStdString();
+        if (!url) {
+            EXPECT_FALSE(error.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(url->host, QString::fromLatin1(c.host));
+        EXPECT_EQ(url->port, c.port);
+        EXPECT_EQ(url->channel, QByteArray(c.channel));
+    }
+}
+
+TEST(ServerAddress, ServerField) {
+    struct Case {
+        const char* text;
+        const char* host;
+        const char* ports;
+    };
+    const Case cases[] = {
+        {"irc.example.org", "irc.example.org", "6667"},
+        {"  irc.example.org:7000 ", "irc.example.org", "7000"},
+        {"irc.example.org:6667,6668", "irc.example.org", "6667,6668"},
+        {"irc://irc.example.org:7000/#chan", "irc.example.org", "7000"},
+        {"irc://irc.example.org/#chan", "irc.example.org", "6667"},
+        {"", "", "6667"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto [host, ports] = SplitServerField(QString::fromLatin1(c.text));
+        EXPECT_EQ(host, QString::fromLatin1(c.host));
+        EXPECT_EQ(ports, QString::fromLatin1(c.ports));
+    }
+}
