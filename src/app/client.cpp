@@ -101,9 +101,8 @@ void Client::WireServerList() {
                           [this](const QString& text) { status_.AddStatus(text); }});
 
     session_->Hooks().recordRecentServer = [this, session] {
-        // The port is the one logged in with, before the session marks it confirmed.
         servers_->Recent().Add(session->ServerLabel(), session->ServerHost(),
-                               session->ServerPort() % 1000000);
+                               session->ServerPort());
     };
     const auto showSessionButtons = [this, session] {
         Guarded([&] { servers_->SetConnectionState(session->ConnectionState()); });

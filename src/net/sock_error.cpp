@@ -70,7 +70,7 @@ QString FormatSockError(const char* pattern, int code) {
 }
 
 void ThrowSockError(const char* pattern, int code) {
-    throw ESockError(FormatSockError(pattern, code).toStdString());
+    throw ESockError(FormatSockError(pattern, code).toStdString(), code);
 }
 
 } // namespace norvu

@@ -5,16 +5,23 @@
 #include <QString>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 class QSocketNotifier;
 
 namespace norvu {
 
 // Every socket failure. The message is one of the fixed templates, filled with the
-// platform's error number and its text.
+// platform's error number and its text; Code() is that number (errno or a lookup error),
+// 0 for failures without one, so callers test the number rather than the text.
 class ESockError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ESockError(const std::string& what, int code = 0)
+        : std::runtime_error(what), code_(code) {}
+    int Code() const { return code_; }
+
+private:
+    int code_;
 };
 
 // Info codes passed to OnInfo.

@@ -14,7 +14,6 @@
 #include <QElapsedTimer>
 #include <array>
 #include <cerrno>
-#include <cstring>
 
 namespace norvu {
 
@@ -105,7 +104,7 @@ QString IrcSession::Connect(const QString& host, const QString& portList, const 
     const auto ports = ParsePortList(portList);
     if (!ports)
         return QStringLiteral("You have specified an invalid Port: ") + portList;
-    serverPort_ = ChoosePort(host, *ports, serverHost_, serverPort_);
+    serverPort_ = {ChoosePort(host, *ports, serverHost_, serverPort_), false};
     serverHost_ = host;
     serverLabel_ = label;
     StartLookup();
@@ -114,7 +113,7 @@ QString IrcSession::Connect(const QString& host, const QString& portList, const 
 
 void IrcSession::ConnectRecent(const QString& host, int port, const QString& label) {
     serverHost_ = host;
-    serverPort_ = port;
+    serverPort_ = {quint16(port), false};
     serverLabel_ = label;
     StartLookup();
 }
@@ -132,9 +131,7 @@ void IrcSession::OnLookupDone(int errorCode, const QString& address) {
         SetButtons(true);
         return;
     }
-    const int port =
-        serverPort_ > kConfirmedPortOffset ? serverPort_ - kConfirmedPortOffset : serverPort_;
-    ConnectTo(address, quint16(port));
+    ConnectTo(address, serverPort_.port);
 }
 
 void IrcSession::ConnectTo(const QString& address, quint16 port) {
@@ -147,10 +144,9 @@ void IrcSession::ConnectTo(const QString& address, quint16 port) {
         link_->Open(address, port);
         socketOpen_ = true;
     } catch (const ESockError& error) {
-        const QString message = QString::fromLocal8Bit(error.what());
-        status_.AddStatus(message);
-        if (message.contains(QString::fromLocal8Bit(std::strerror(EADDRNOTAVAIL))) ||
-            message.contains(QStringLiteral("10049"))) {
+        status_.AddStatus(QString::fromLocal8Bit(error.what()));
+        // The address cannot be used from here: most often a mistyped host.
+        if (error.Code() == EADDRNOTAVAIL) {
             status_.AddStatus(QStringLiteral("Can't Connect: ") + serverHost_ +
                               QStringLiteral(" is not available (check spelling of HOST)."));
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "session/line_framer.h"
+#include "session/port_choice.h"
 #include "session/raw_data.h"
 #include "session/reply_table.h"
 #include "session/send_queue.h"
@@ -58,7 +59,9 @@ public:
     // not UTF-8 still matches itself in later lines.
     QByteArray OwnNick() const;
     QString ServerHost() const { return serverHost_; }
-    int ServerPort() const { return serverPort_; } // + 1000000 once login confirmed it
+    quint16 ServerPort() const { return serverPort_.port; }
+    // Login on ServerPort completed: the next connection to this host uses the port again.
+    bool PortConfirmed() const { return serverPort_.confirmed; }
     QString ServerLabel() const { return serverLabel_; }
     QString OwnAddress() const { return ownAddress_; }
     QByteArray ServerPrefix() const { return serverPrefix_; }
@@ -163,7 +166,7 @@ private:
     bool shuttingDown_ = false;
     bool endingSession_ = false;
     QString serverHost_;
-    int serverPort_ = 0;
+    PortChoice serverPort_;
     QString serverLabel_;
     QByteArray ownNick_; // as the server last named us; see OwnNick()
     QString firstTriedNick_;

@@ -5,7 +5,6 @@
 #include "base/protocol_text.h"
 #include "base/status_history.h"
 #include "session/line_builders.h"
-#include "session/port_choice.h"
 #include "session/session.h"
 
 namespace norvu {
@@ -113,8 +112,7 @@ void IrcSession::CompleteLogin(const ServerLine& line) {
     housekeepingTicks_ = 0;
     run(hooks_.notifyCheck);
     housekeeping_.start();
-    if (serverPort_ < kConfirmedPortOffset)
-        serverPort_ += kConfirmedPortOffset; // a repeated 376 (/motd) must not add twice
+    serverPort_.confirmed = true;
     run(hooks_.enableChannelListButtons);
     SendServerLine(lines::Mode(OwnNick(), settings_.invisible ? "+i" : "-i"));
     if (settings_.xaway)

@@ -55,7 +55,7 @@ TEST(MainWindowServers, HoldingTheToolbarConnectButtonOffersTheRecentServers) {
     menu->close();
     EXPECT_EQ(client.Session().ServerLabel(), "Local - closed");
     EXPECT_EQ(client.Session().ServerHost(), "127.0.0.1");
-    EXPECT_EQ(client.Session().ServerPort() % 1000000, closedPort);
+    EXPECT_EQ(client.Session().ServerPort(), closedPort);
     window.close();
 }
 

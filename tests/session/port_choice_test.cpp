@@ -10,31 +10,33 @@ TEST(PortChoice, WalksTheListAndKeepsAConfirmedPort) {
     struct Case {
         const char* host;
         const char* lastHost;
-        int lastPort;
+        PortChoice last;
         quint16 chosen;
     };
     const Case cases[] = {
-        {"irc.a", "irc.b", 6668, 6667},           // another host: first port
-        {"irc.a", "irc.a", 6667, 6668},           // next in the list
-        {"irc.a", "irc.a", 6668, 7000},           //
-        {"irc.a", "irc.a", 7000, 6667},           // last wraps round
-        {"irc.a", "irc.a", 6668 + 1000000, 6668}, // confirmed: same port again
-        {"irc.a", "irc.a", 1234, 6667},           // not in the list: first
-        {"irc.a", "irc.a", 0, 6667},              // nothing tried yet
-        {"IRC.A", "irc.a", 6667, 6667},           // host compared exactly
+        {"irc.a", "irc.b", {6668, false}, 6667}, // another host: first port
+        {"irc.a", "irc.a", {6667, false}, 6668}, // next in the list
+        {"irc.a", "irc.a", {6668, false}, 7000}, //
+        {"irc.a", "irc.a", {7000, false}, 6667}, // last wraps round
+        {"irc.a", "irc.a", {6668, true}, 6668},  // confirmed: same port again
+        {"irc.a", "irc.b", {6668, true}, 6667},  // confirmed elsewhere: first port
+        {"irc.a", "irc.a", {1234, false}, 6667}, // not in the list: first
+        {"irc.a", "irc.a", {0, false}, 6667},    // nothing tried yet
+        {"IRC.A", "irc.a", {6667, false}, 6667}, // host compared exactly
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ChoosePort(c.host, ports, c.lastHost, c.lastPort), c.chosen)
-            << c.host << " after " << c.lastHost << ":" << c.lastPort;
+        EXPECT_EQ(ChoosePort(c.host, ports, c.lastHost, c.last), c.chosen)
+            << c.host << " after " << c.lastHost << ":" << c.last.port
+            << (c.last.confirmed ? " (confirmed)" : "");
 }
 
 TEST(PortChoice, FourFailedAttemptsWrapRound) {
     const QList<quint16> ports = *ParsePortList("6667,6668,7000");
     QList<quint16> used;
-    int last = 0;
+    PortChoice last;
     for (int i = 0; i < 4; ++i) {
-        last = ChoosePort("h", ports, i == 0 ? QString() : QStringLiteral("h"), last);
-        used.append(quint16(last));
+        last.port = ChoosePort("h", ports, i == 0 ? QString() : QStringLiteral("h"), last);
+        used.append(last.port);
     }
     EXPECT_EQ(used, (QList<quint16>{6667, 6668, 7000, 6667}));
 }
@@ -42,8 +44,8 @@ TEST(PortChoice, FourFailedAttemptsWrapRound) {
 TEST(PortChoice, ComparesWholePortsNotDigits) {
     // 6667 occurs as text inside 16667; it is still the list's last port.
     const QList<quint16> ports = *ParsePortList("16667,6667");
-    EXPECT_EQ(ChoosePort("h", ports, "h", 6667), 16667);
-    EXPECT_EQ(ChoosePort("h", ports, "h", 16667), 6667);
+    EXPECT_EQ(ChoosePort("h", ports, "h", {6667, false}), 16667);
+    EXPECT_EQ(ChoosePort("h", ports, "h", {16667, false}), 6667);
 }
 
 TEST(PortChoice, RejectsListsThatAreNotPorts) {

@@ -3,6 +3,7 @@
 #include "base/entry_codes.h"
 
 #include <QSignalSpy>
+#include <cerrno>
 
 using namespace norvu;
 using norvu::test::SessionTest;
@@ -36,12 +37,23 @@ TEST_F(SessionTest, UnknownHostPutsTheButtonsBack) {
 
 TEST_F(SessionTest, SocketErrorOnOpenIsShown) {
     link->openError = "Error 99 (Cannot assign requested address) connecting";
+    link->openErrorCode = EADDRNOTAVAIL;
     session->Connect("irc.example", "6667", "x");
     link->events.lookupDone(0, "10.0.0.1");
     EXPECT_EQ(StatusSince(status.Lines().size() - 2),
               (QStringList{"Error 99 (Cannot assign requested address) connecting",
                            "Can't Connect: irc.example is not available (check spelling of "
                            "HOST)."}));
+}
+
+TEST_F(SessionTest, OnlyAnUnusableAddressBlamesTheHostName) {
+    // The error number decides, not the text: another failure whose text happens to hold
+    // a number says only what it is.
+    link->openError = "Error 101 (10049) connecting";
+    link->openErrorCode = ENETUNREACH;
+    session->Connect("irc.example", "6667", "x");
+    link->events.lookupDone(0, "10.0.0.1");
+    EXPECT_EQ(status.Last(), "Error 101 (10049) connecting");
 }
 
 TEST_F(SessionTest, ConnectingLogsInWithNickAndUser) {
@@ -188,7 +200,8 @@ TEST_F(SessionTest, EndOfMotdOrNoMotdCompletesLogin) {
         EXPECT_EQ(raised, QStringList{"You Connecting to Server"});
         EXPECT_EQ(link->TakeLines(), (QByteArrayList{"MODE b +i", "AWAY gone \x02"
                                                                   "bold\x02"}));
-        EXPECT_EQ(session->ServerPort(), 6667 + 1000000);
+        EXPECT_EQ(session->ServerPort(), 6667);
+        EXPECT_TRUE(session->PortConfirmed());
         // After login a refusal only says so.
         Receive(":irc.example 433 b c :in use\r\n");
         EXPECT_EQ(status.Last(), "c is already in use.");

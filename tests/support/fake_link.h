@@ -1,7 +1,7 @@
 #pragma once
 
-#include "session/server_link.h"
 #include "net/stream_socket.h"
+#include "session/server_link.h"
 
 #include <QByteArrayList>
 #include <QStringList>
@@ -15,6 +15,7 @@ public:
     QStringList lookups;
     QStringList opened; // "address:port"
     QString openError;  // thrown from Open when set
+    int openErrorCode = 0;
     int closes = 0;
     QByteArray written;
     QByteArray incoming;
@@ -22,7 +23,7 @@ public:
     void LookupHost(const QString& host) override { lookups.append(host); }
     void Open(const QString& address, quint16 port) override {
         if (!openError.isEmpty())
-            throw ESockError(openError.toStdString());
+            throw ESockError(openError.toStdString(), openErrorCode);
         opened.append(address + ":" + QString::number(port));
     }
     void Close() override { ++closes; }
