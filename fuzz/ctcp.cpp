@@ -14,6 +14,7 @@
 #include "handlers/messages.h"
 #include "handlers/sound_requests.h"
 #include "handlers/user_lines.h"
+#include "session/server_traits.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,7 +35,7 @@ const char* const kCommands[] = {"PRIVMSG", "NOTICE"};
 struct World {
     World()
         : soundFolder(folder.path() + "/sounds/"), registry(status, events, folder.path() + "/"),
-          handler(registry, status, events), messages(registry, events),
+          handler(registry, status, events, traits), messages(registry, events),
           inquiries(registry, status, events), sounds(registry, events),
           requests(registry, events, sounds), replies(inquiries, events) {
         QDir().mkpath(soundFolder);
@@ -112,6 +113,7 @@ struct World {
     StatusHistory status;
     ProgramEvents events;
     ChatRegistry registry;
+    ServerTraits traits;
     UserLineHandler handler;
     MessageHandler messages;
     Inquiries inquiries;

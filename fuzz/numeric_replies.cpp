@@ -1,15 +1,16 @@
 // Server replies of any shape through the whole client while inquiries of every kind are
 // pending, with a notify list and a channel list attached: nothing a server sends may crash
 // a reply handler. Each input line gets the server's prefix, so the fuzzer works on the
-// numbers and their fields rather than on finding the prefix.
+// numbers and their fields rather than on finding the prefix. A 005 line reaches the
+// session's server traits, which the names replies after it read.
 #include "app/client.h"
-#include "interfaces/notify_view.h"
 #include "chat/chat_registry.h"
 #include "handlers/inquiries.h"
 #include "handlers/ison_reply.h"
 #include "handlers/server_replies.h"
-#include "session/session.h"
 #include "interfaces/channel_list_receiver.h"
+#include "interfaces/notify_view.h"
+#include "session/session.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>

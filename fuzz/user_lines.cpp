@@ -1,6 +1,8 @@
 // Random user lines into the user-line handler over a registry with a channel, a private
 // and a DCC chat: cutting, gates, membership, nick changes and the mode change list must
-// never crash or hang, whatever a server or another user sends.
+// never crash or hang, whatever a server or another user sends. Every seventh line is read
+// as a 005 line, so the lines after it meet the ranks, modes and channel types it
+// announced.
 // Fontconfig keeps memory that LeakSanitizer reports: run with
 // LSAN_OPTIONS=suppressions=scripts/lsan.supp.
 #include "handlers/user_lines.h"
@@ -10,6 +12,7 @@
 #include "fuzz_support.h"
 #include "handlers/messages.h"
 #include "handlers/strip_codes.h"
+#include "session/server_traits.h"
 
 #include <QTemporaryDir>
 #include <cstddef>
@@ -25,7 +28,7 @@ const char* const kSenders[] = {"Me", "Op", "Joe", "Ann", "me", "Zed", "x"};
 
 struct World {
     World()
-        : registry(status, events, folder.path() + "/"), handler(registry, status, events),
+        : registry(status, events, folder.path() + "/"), handler(registry, status, events, traits),
           messages(registry, events) {
         UserLineHandler::Hooks hooks;
         hooks.sendServerLine = [this](const QByteArray& line) { sent += line.size(); };
@@ -43,6 +46,7 @@ struct World {
     }
     void Reset() {
         ownNick = QStringLiteral("Me");
+        traits.Reset();
         registry.RemoveAllChats();
         Tpickeritem* channel = registry.OpenChannelChat("#c");
         for (const char* item : {"aOp", "bVee", "cJoe", "cAnn", "cMe"})
@@ -55,6 +59,7 @@ struct World {
     StatusHistory status;
     ProgramEvents events;
     ChatRegistry registry;
+    ServerTraits traits;
     UserLineHandler handler;
     MessageHandler messages;
     QString ownNick;
@@ -79,7 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const auto pick = static_cast<unsigned char>(line.at(0));
             line = ":" + QByteArray(kSenders[pick % std::size(kSenders)]) + "!u@h " + line.mid(1);
         }
-        if (++count % 5 == 0)
+        ++count;
+        if (count % 7 == 0)
+            w.traits.ReadSupportLine(piece); // the lines after it are read as that server's
+        else if (count % 5 == 0)
             w.handler.ApplyInitialModes("#c", piece);
         else
             w.handler.HandleUserLine(line);

@@ -48,7 +48,7 @@ void Client::WireChats() {
     messages_->SetHooks(std::move(messageHooks));
     WireCtcp();
 
-    channelReplies_ = std::make_unique<ChannelReplies>(*chats_, events_);
+    channelReplies_ = std::make_unique<ChannelReplies>(*chats_, events_, session->Traits());
     ChannelReplies::Hooks replyHooks;
     replyHooks.ownNick = [session] { return session->OwnNick(); };
     replyHooks.initialModes = [this](const QByteArray& channel, const QByteArray& modes) {

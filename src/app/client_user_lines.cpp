@@ -2,6 +2,7 @@
 // its messages on to the message handler.
 #include "app/client.h"
 
+#include "base/protocol_text.h"
 #include "chat/chat_registry.h"
 #include "handlers/messages.h"
 #include "handlers/user_lines.h"
@@ -11,7 +12,7 @@ namespace norvu {
 
 void Client::WireUserLines() {
     IrcSession* session = session_.get();
-    userLines_ = std::make_unique<UserLineHandler>(*chats_, status_, events_);
+    userLines_ = std::make_unique<UserLineHandler>(*chats_, status_, events_, session->Traits());
     UserLineHandler::Hooks hooks;
     hooks.sendServerLine = [session](const QByteArray& line) { session->SendServerLine(line); };
     hooks.ownNick = [session] { return session->OwnNick(); };

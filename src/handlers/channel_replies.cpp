@@ -5,27 +5,31 @@
 #include "base/protocol_text.h"
 #include "chat/chat_registry.h"
 #include "handlers/strip_codes.h"
+#include "session/server_traits.h"
 
 namespace norvu {
 
 namespace {
 
-struct RankMark {
-    char mark;
-    char rank;
-};
-
-// Servers mark owners and admins with "~" and "&" and half-operators with "%"; the list
-// only knows three ranks, so they fold into operator and voice.
-constexpr RankMark kRankMarks[] = {
-    {'~', NickList::kOp},    {'&', NickList::kOp},    {'@', NickList::kOp},
-    {'%', NickList::kVoice}, {'+', NickList::kVoice},
-};
+// The list knows three ranks: owners and admins fold into operators, half-operators into
+// voice.
+char NickListRank(ServerTraits::Rank rank) {
+    switch (rank) {
+    case ServerTraits::Rank::Operator:
+        return NickList::kOp;
+    case ServerTraits::Rank::Voice:
+        return NickList::kVoice;
+    case ServerTraits::Rank::Member:
+        break;
+    }
+    return NickList::kMember;
+}
 
 } // namespace
 
-ChannelReplies::ChannelReplies(ChatRegistry& registry, ProgramEvents& events)
-    : registry_(registry), events_(events) {}
+ChannelReplies::ChannelReplies(ChatRegistry& registry, ProgramEvents& events,
+                               const ServerTraits& traits)
+    : registry_(registry), events_(events), traits_(traits) {}
 
 void ChannelReplies::Install(ReplyTable& table) {
     table.Add("324", 4, [this](const ServerLine& line) { OnChannelModes(line); });
@@ -34,23 +38,13 @@ void ChannelReplies::Install(ReplyTable& table) {
     table.Add("366", 3, [this](const ServerLine& line) { OnNamesEnd(line); });
 }
 
-QPair<char, QByteArray> ChannelReplies::RankedName(const QByteArray& name) {
+QPair<char, QByteArray> ChannelReplies::RankedName(const QByteArray& name) const {
     // Multi-prefix servers may send several marks ("@+nick"): the first decides.
     qsizetype start = 0;
-    char rank = NickList::kMember;
-    while (start < name.size()) {
-        const char c = name[start];
-        const RankMark* found = nullptr;
-        for (const RankMark& mark : kRankMarks) {
-            if (mark.mark == c)
-                found = &mark;
-        }
-        if (!found)
-            break;
-        if (start == 0)
-            rank = found->rank;
+    while (start < name.size() && traits_.IsRankMark(name[start]))
         ++start;
-    }
+    const char rank =
+        start == 0 ? NickList::kMember : NickListRank(traits_.RankOfMark(name.front()));
     return {rank, name.mid(start)};
 }
 
@@ -79,15 +73,16 @@ void ChannelReplies::OnTopic(const ServerLine& line) {
 }
 
 void ChannelReplies::OnNames(const ServerLine& line) {
-    QByteArray text = line.text.trimmed();
-    const qsizetype hash = text.indexOf('#');
-    if (hash < 0)
-        return;
-    text = text.mid(hash);
+    // "= #chan :names": the channel is the last word before the names (older servers
+    // leave out the "=", "*" or "@" that says what kind of channel it is).
+    const QByteArray text = line.text.trimmed();
     const qsizetype colon = text.indexOf(" :");
     if (colon < 0)
         return;
-    const QByteArray channel = text.left(colon).trimmed();
+    const QByteArray head = text.left(colon).trimmed();
+    const QByteArray channel = head.mid(head.lastIndexOf(' ') + 1);
+    if (!traits_.IsChannel(channel))
+        return;
     const QByteArray names = text.mid(colon + 2);
     Tpickeritem* chat = registry_.FindChannelChat(channel);
     if (!chat) {
@@ -116,10 +111,10 @@ void ChannelReplies::OnNames(const ServerLine& line) {
 }
 
 void ChannelReplies::OnNamesEnd(const ServerLine& line) {
-    if (!line.text.contains('#'))
-        return;
     const qsizetype colon = line.text.indexOf(" :");
     const QByteArray channel = (colon < 0 ? line.text : line.text.left(colon)).trimmed();
+    if (!traits_.IsChannel(channel))
+        return;
     if (hooks_.namesEnded)
         hooks_.namesEnded(channel);
 }

@@ -10,6 +10,7 @@ namespace norvu {
 
 class ChatRegistry;
 class ProgramEvents;
+class ServerTraits;
 
 // The server replies about a channel just joined: its modes (324), its topic (332) and
 // its members (353, ended by 366).
@@ -27,7 +28,9 @@ public:
         std::function<void(const QByteArray& channel)> namesEnded;
     };
 
-    ChannelReplies(ChatRegistry& registry, ProgramEvents& events);
+    // traits: what the server announced; the names' rank marks and channel names are read
+    // by it.
+    ChannelReplies(ChatRegistry& registry, ProgramEvents& events, const ServerTraits& traits);
     void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
     Hooks& GetHooks() { return hooks_; }
     // Adds the rows 324, 332, 353 and 366.
@@ -38,13 +41,14 @@ public:
     void OnNames(const ServerLine& line);
     void OnNamesEnd(const ServerLine& line);
 
-    // The rank letter and bare nick of one name of a names reply: "~", "&" and "@" mark
-    // an operator, "%" and "+" a voiced member.
-    static QPair<char, QByteArray> RankedName(const QByteArray& name);
+    // The nick list's rank letter and the bare nick of one name of a names reply, by the
+    // server's rank marks (usually "~", "&" and "@" for operators, "%" and "+" for voice).
+    QPair<char, QByteArray> RankedName(const QByteArray& name) const;
 
 private:
     ChatRegistry& registry_;
     ProgramEvents& events_;
+    const ServerTraits& traits_;
     Hooks hooks_;
 };
 

@@ -121,11 +121,11 @@ void CtcpRequests::Ping(const UserLine& line, const QByteArray& body) {
 
 void CtcpRequests::Action(const UserLine& line, const QByteArray& body) {
     const QByteArray text = "*" + line.nick + " " + body.mid(7);
-    if (!MessageHandler::IsChannelTarget(line.target)) {
+    if (line.channel.isEmpty()) {
         registry_.InboundPrivateMessage(line.nick, line.address, text);
         return;
     }
-    Tpickeritem* chat = registry_.FindChannelChat(line.target);
+    Tpickeritem* chat = registry_.FindChannelChat(line.channel);
     if (!chat)
         return;
     registry_.WriteChatLine(chat, text, 1);

@@ -23,14 +23,14 @@ void MessageHandler::HandlePrivmsg(const UserLine& line) {
             hooks_.ctcpRequest(line, line.rest.mid(1, line.rest.size() - 2));
         return;
     }
-    if (IsChannelTarget(line.target))
+    if (!line.channel.isEmpty())
         PlainChannelMessage(line);
     else
         PlainPrivateMessage(line);
 }
 
 void MessageHandler::PlainChannelMessage(const UserLine& line) {
-    Tpickeritem* chat = registry_.FindChannelChat(line.target);
+    Tpickeritem* chat = registry_.FindChannelChat(line.channel);
     if (!chat)
         return;
     if (hooks_.fileServerKeyword)
@@ -89,8 +89,8 @@ void MessageHandler::HandleNotice(const UserLine& line) {
 }
 
 void MessageHandler::PlainNotice(const UserLine& line, const QByteArray& text) {
-    if (IsChannelTarget(line.target)) {
-        Tpickeritem* chat = registry_.FindChannelChat(line.target);
+    if (!line.channel.isEmpty()) {
+        Tpickeritem* chat = registry_.FindChannelChat(line.channel);
         if (!chat)
             return;
         registry_.WriteChatLine(chat, "NOTICE: " + text, 0);

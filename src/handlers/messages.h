@@ -49,7 +49,6 @@ public:
     void ForgetAwayAnswers() { awayAnswered_.clear(); }
 
     static bool IsCtcp(const QByteArray& text);
-    static bool IsChannelTarget(const QByteArray& target) { return target.startsWith('#'); }
 
 private:
     void PlainChannelMessage(const UserLine& line);

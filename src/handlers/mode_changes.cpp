@@ -1,27 +1,11 @@
 #include "handlers/mode_changes.h"
 
+#include "session/server_traits.h"
+
 namespace norvu {
 
-bool ModeTakesParameter(char letter, char sign) {
-    switch (letter) {
-    case 'o':
-    case 'v':
-    case 'h':
-    case 'q':
-    case 'a':
-    case 'b':
-    case 'e':
-    case 'I':
-    case 'k':
-        return true;
-    case 'l':
-        return sign == '+';
-    default:
-        return false;
-    }
-}
-
-void ParseModeChanges(const QByteArray& rest, QList<ModeChange>& changes) {
+void ParseModeChanges(const QByteArray& rest, const ServerTraits& traits,
+                      QList<ModeChange>& changes) {
     changes.clear();
     QList<QByteArray> words = rest.split(' ');
     words.removeAll(QByteArray());
@@ -36,7 +20,7 @@ void ParseModeChanges(const QByteArray& rest, QList<ModeChange>& changes) {
             continue;
         }
         ModeChange change{c, sign, {}};
-        if (ModeTakesParameter(c, sign) && nextParameter < words.size())
+        if (traits.ModeTakesParameter(c, sign) && nextParameter < words.size())
             change.parameter = words.at(nextParameter++);
         changes.append(change);
     }

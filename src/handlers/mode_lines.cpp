@@ -3,6 +3,7 @@
 #include "base/program_events.h"
 #include "chat/chat_registry.h"
 #include "handlers/user_lines.h"
+#include "session/server_traits.h"
 
 #include <array>
 
@@ -43,10 +44,10 @@ constexpr std::array<FlagRow, 12> kFlags = {{
     {'i', '-', &Tpickeritem::inviteOnly, "Not Invite Only.", nullptr, false, nullptr},
 }};
 
-// Ranks. Today's servers have more than operator and voice: owners (q) and admins (a)
-// count as operators, half-operators (h) as voiced members.
+// Ranks, by the rank the server's PREFIX gives the letter: owners and admins count as
+// operators, half-operators as voiced members.
 struct RankRow {
-    char letter;
+    ServerTraits::Rank given;
     char sign;
     char rank; // the nick list's rank letter
     const char* ownRank;
@@ -65,47 +66,45 @@ constexpr ProgramEventId kOtherVoiced = ProgramEventId::UserVoiced;
 constexpr ProgramEventId kDevoiced = ProgramEventId::YouDevoiced;
 constexpr ProgramEventId kOtherDevoiced = ProgramEventId::UserDevoiced;
 
-constexpr std::array<RankRow, 10> kRanks = {{
-    {'o', '+', NickList::kOp, "op", " has given ", " Ops.", kOpped, kOtherOpped},
-    {'q', '+', NickList::kOp, "op", " has given ", " Ops.", kOpped, kOtherOpped},
-    {'a', '+', NickList::kOp, "op", " has given ", " Ops.", kOpped, kOtherOpped},
-    {'o', '-', NickList::kMember, "slime", " has De-Opped ", ".", kDeopped, kOtherDeopped},
-    {'q', '-', NickList::kMember, "slime", " has De-Opped ", ".", kDeopped, kOtherDeopped},
-    {'a', '-', NickList::kMember, "slime", " has De-Opped ", ".", kDeopped, kOtherDeopped},
-    {'v', '+', NickList::kVoice, "voice", " has given ", " Voice.", kVoiced, kOtherVoiced},
-    {'h', '+', NickList::kVoice, "voice", " has given ", " Voice.", kVoiced, kOtherVoiced},
-    {'v', '-', NickList::kMember, "slime", " has De-Voiced ", ".", kDevoiced, kOtherDevoiced},
-    {'h', '-', NickList::kMember, "slime", " has De-Voiced ", ".", kDevoiced, kOtherDevoiced},
+using Rank = ServerTraits::Rank;
+constexpr std::array<RankRow, 4> kRanks = {{
+    {Rank::Operator, '+', NickList::kOp, "op", " has given ", " Ops.", kOpped, kOtherOpped},
+    {Rank::Operator, '-', NickList::kMember, "slime", " has De-Opped ", ".", kDeopped,
+     kOtherDeopped},
+    {Rank::Voice, '+', NickList::kVoice, "voice", " has given ", " Voice.", kVoiced, kOtherVoiced},
+    {Rank::Voice, '-', NickList::kMember, "slime", " has De-Voiced ", ".", kDevoiced,
+     kOtherDevoiced},
 }};
 
-// Which routine applies a letter; letters without a row are ignored.
+// Which routine applies a letter that is not a rank; letters without a row are ignored.
 struct EntryRow {
     char letter;
     void (UserLineHandler::*apply)(const UserLineHandler::ModeLine&, const ModeChange&);
 };
 
 using H = UserLineHandler;
-constexpr std::array<EntryRow, 14> kEntries = {{
+constexpr std::array<EntryRow, 9> kEntries = {{
     {'m', &H::ApplyFlag},
     {'n', &H::ApplyFlag},
     {'t', &H::ApplyFlag},
     {'p', &H::ApplyFlag},
     {'s', &H::ApplyFlag},
     {'i', &H::ApplyFlag},
-    {'o', &H::ApplyRank},
-    {'q', &H::ApplyRank},
-    {'a', &H::ApplyRank},
-    {'v', &H::ApplyRank},
-    {'h', &H::ApplyRank},
     {'b', &H::ApplyBan},
     {'k', &H::ApplyKey},
     {'l', &H::ApplyLimit},
 }};
 
-template <class Rows>
-auto FindRow(const Rows& rows, const ModeChange& change) -> decltype(&rows[0]) {
-    for (const auto& row : rows)
+const FlagRow* FindFlag(const ModeChange& change) {
+    for (const FlagRow& row : kFlags)
         if (row.letter == change.letter && row.sign == change.sign)
+            return &row;
+    return nullptr;
+}
+
+const RankRow* FindRank(Rank given, char sign) {
+    for (const RankRow& row : kRanks)
+        if (row.given == given && row.sign == sign)
             return &row;
     return nullptr;
 }
@@ -135,13 +134,19 @@ void UserLineHandler::ApplyInitialModes(const QByteArray& channel, const QByteAr
 }
 
 void UserLineHandler::ApplyModes(const ModeLine& mode, const QByteArray& rest) {
-    ParseModeChanges(rest, modeChanges_);
+    ParseModeChanges(rest, traits_, modeChanges_);
     // A copy: an event reaction may run another MODE line.
     const QList<ModeChange> changes = modeChanges_;
     for (const ModeChange& change : changes) {
         // The chat may go while the events run (a script closing it): stop then.
         if (!registry_.Contains(mode.chat))
             return;
+        // The server's ranks first: Libera's "q" is a list mode and IRCnet's "a" a flag,
+        // so no letter beyond the server's PREFIX may be taken for a rank.
+        if (traits_.IsRankMode(change.letter)) {
+            ApplyRank(mode, change);
+            continue;
+        }
         for (const EntryRow& row : kEntries) {
             if (row.letter == change.letter) {
                 (this->*row.apply)(mode, change);
@@ -152,7 +157,7 @@ void UserLineHandler::ApplyModes(const ModeLine& mode, const QByteArray& rest) {
 }
 
 void UserLineHandler::ApplyFlag(const ModeLine& mode, const ModeChange& change) {
-    const FlagRow* row = FindRow(kFlags, change);
+    const FlagRow* row = FindFlag(change);
     if (!row)
         return;
     Tpickeritem* chat = mode.chat;
@@ -167,7 +172,7 @@ void UserLineHandler::ApplyFlag(const ModeLine& mode, const ModeChange& change) 
 }
 
 void UserLineHandler::ApplyRank(const ModeLine& mode, const ModeChange& change) {
-    const RankRow* row = FindRow(kRanks, change);
+    const RankRow* row = FindRank(traits_.RankOfMode(change.letter), change.sign);
     const QByteArray& nick = change.parameter;
     if (!row || nick.isEmpty())
         return;

@@ -3,7 +3,6 @@
 #include "base/program_events.h"
 #include "base/protocol_text.h"
 #include "chat/chat_registry.h"
-#include "handlers/messages.h"
 
 #include <QDir>
 
@@ -47,9 +46,8 @@ void SoundRequests::HandleSoundCtcp(const UserLine& line, const QByteArray& body
         if (!found.isEmpty())
             hooks_.playSound(QDir(folder).filePath(found));
     }
-    Tpickeritem* chat = MessageHandler::IsChannelTarget(line.target)
-                            ? registry_.FindChannelChat(line.target)
-                            : registry_.FindPrivateChat(line.nick);
+    Tpickeritem* chat = !line.channel.isEmpty() ? registry_.FindChannelChat(line.channel)
+                                                : registry_.FindPrivateChat(line.nick);
     if (!chat)
         return;
     registry_.WriteChatLine(chat, "*" + line.nick + " Plays " + fileName, 1);

@@ -2,6 +2,7 @@
 
 #include "base/case_folding.h"
 #include "chat/nick_list.h"
+#include "session/server_traits.h"
 
 namespace norvu {
 
@@ -21,7 +22,7 @@ int CountWords(const QByteArray& text) {
 
 } // namespace
 
-bool CutUserLine(const QByteArray& line, UserLine& out) {
+bool CutUserLine(const QByteArray& line, const ServerTraits& traits, UserLine& out) {
     out = UserLine();
     if (!line.startsWith(':'))
         return false;
@@ -63,6 +64,7 @@ bool CutUserLine(const QByteArray& line, UserLine& out) {
     }
     if (!out.target.isEmpty())
         ++out.fields;
+    out.channel = traits.ChannelOfTarget(out.target);
     out.fields += CountWords(out.rest);
     return true;
 }

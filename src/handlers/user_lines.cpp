@@ -10,6 +10,7 @@
 #include "chat/chat_registry.h"
 #include "handlers/messages.h"
 #include "handlers/strip_codes.h"
+#include "session/server_traits.h"
 
 #include <array>
 
@@ -40,27 +41,15 @@ constexpr std::array<CommandRow, 10> kCommands = {{
     {"MODE", 5, &UserLineHandler::OnMode, false},
 }};
 
-// A channel name an invitation may make us join: one name, no list and not "0", which
-// would be "leave every channel". A hostile inviter must not steer us further than that.
-bool IsJoinableChannel(const QByteArray& channel) {
-    static constexpr char kPrefixes[] = "#&+!";
-    if (channel.size() < 2 || !QByteArray(kPrefixes).contains(channel.at(0)))
-        return false;
-    for (char c : channel)
-        if (c == ',' || c == ' ' || c == 7 || c == '\0')
-            return false;
-    return true;
-}
-
 } // namespace
 
 UserLineHandler::UserLineHandler(ChatRegistry& registry, StatusHistory& status,
-                                 ProgramEvents& events)
-    : registry_(registry), status_(status), events_(events) {}
+                                 ProgramEvents& events, const ServerTraits& traits)
+    : registry_(registry), status_(status), events_(events), traits_(traits) {}
 
 void UserLineHandler::HandleUserLine(const QByteArray& line) {
     UserLine cut;
-    if (!CutUserLine(line, cut))
+    if (!CutUserLine(line, traits_, cut))
         return;
     for (const CommandRow& row : kCommands) {
         if (cut.command != row.command)
@@ -111,7 +100,7 @@ void UserLineHandler::OnInvite(const UserLine& line) {
     const QByteArray channel = line.rest.trimmed();
     RaiseEvent(nullptr, ProgramEventId::YouInvited, channel, {}, line.nick);
     Status(line.nick + " has Invited you to " + channel + ".");
-    if (!hooks_.joinOnInvite || !hooks_.joinOnInvite() || !IsJoinableChannel(channel))
+    if (!hooks_.joinOnInvite || !hooks_.joinOnInvite() || !traits_.IsJoinableChannel(channel))
         return;
     Send(lines::Join(channel));
     Status("Trying to Join " + channel + ".");

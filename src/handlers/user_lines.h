@@ -15,6 +15,7 @@ class ChatRegistry;
 class MessageHandler;
 class ProgramEvents;
 enum class ProgramEventId;
+class ServerTraits;
 class StatusHistory;
 struct Tpickeritem;
 
@@ -37,7 +38,9 @@ public:
         std::function<bool()> joinOnInvite;
     };
 
-    UserLineHandler(ChatRegistry& registry, StatusHistory& status, ProgramEvents& events);
+    // traits: what the server announced; modes, ranks and channel names are read by it.
+    UserLineHandler(ChatRegistry& registry, StatusHistory& status, ProgramEvents& events,
+                    const ServerTraits& traits);
     void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
     Hooks& GetHooks() { return hooks_; }
     // Null: nobody is ignored and flood protection is off.
@@ -93,6 +96,7 @@ private:
     ChatRegistry& registry_;
     StatusHistory& status_;
     ProgramEvents& events_;
+    const ServerTraits& traits_;
     Hooks hooks_;
     NoUserLineGates noGates_;
     UserLineGates* gates_ = &noGates_;

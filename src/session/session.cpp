@@ -361,6 +361,7 @@ void IrcSession::EndSession() {
     };
     Guarded([this] { events_.RaiseEvent(nullptr, ProgramEventId::YouDisconnectingFromServer); });
     serverPrefix_.clear();
+    traits_.Reset();
     nickTaken_ = false;
     framingActive_ = false;
     ++generation_; // stops a pending framing continuation

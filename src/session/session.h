@@ -6,6 +6,7 @@
 #include "session/reply_table.h"
 #include "session/send_queue.h"
 #include "session/server_link.h"
+#include "session/server_traits.h"
 #include "session/session_hooks.h"
 #include "session/session_settings.h"
 
@@ -42,6 +43,8 @@ public:
     ServerLink& Link() { return *link_; }
     // Server replies by command; other handlers add their rows here.
     ReplyTable& Replies() { return replies_; }
+    // What the server announced in 005 this session (the usual values until it does).
+    const ServerTraits& Traits() const { return traits_; }
     // Lines from users (prefix other than the server's): JOIN, PRIVMSG, ...
     void SetUserLineHandler(std::function<void(const QByteArray& line)> handler) {
         userLineHandler_ = std::move(handler);
@@ -159,6 +162,7 @@ private:
     RawInput rawInput_;
     IdentResponder* ident_;
     ReplyTable replies_;
+    ServerTraits traits_;
     std::function<void(const QByteArray&)> userLineHandler_;
 
     bool connected_ = false;

@@ -26,6 +26,7 @@ void IrcSession::InstallReplyRows() {
     const auto complete = [this](const ServerLine& line) { CompleteLogin(line); };
     replies_.Add("376", 3, complete);
     replies_.Add("422", 3, complete); // no MOTD: login is just as complete
+    replies_.Add("5", 4, [this](const ServerLine& line) { traits_.ReadSupportLine(line.text); });
     replies_.Add("432", 4, [this](const ServerLine& line) { OnNickUnusable(line); });
     replies_.Add("433", 4, [this](const ServerLine& line) { OnNickInUse(line); });
 }

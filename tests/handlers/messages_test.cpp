@@ -1,14 +1,15 @@
 #include "chat/chat_fixture.h"
 #include "handlers/channel_replies.h"
 #include "handlers/messages.h"
+#include "session/server_traits.h"
 
 namespace norvu::test {
 
 namespace {
 
-UserLine Cut(const QByteArray& line) {
+UserLine Cut(const QByteArray& line, const ServerTraits& traits) {
     UserLine cut;
-    EXPECT_TRUE(CutUserLine(line, cut)) << line.constData();
+    EXPECT_TRUE(CutUserLine(line, traits, cut)) << line.constData();
     return cut;
 }
 
@@ -26,7 +27,7 @@ protected:
         channel = registry.OpenChannelChat("#Chan");
     }
     void Feed(const QByteArray& line) {
-        const UserLine cut = Cut(line);
+        const UserLine cut = Cut(line, traits);
         if (cut.command == "PRIVMSG")
             handler.HandlePrivmsg(cut);
         else
@@ -44,6 +45,7 @@ protected:
         return all;
     }
 
+    ServerTraits traits;
     MessageHandler handler;
     Tpickeritem* channel = nullptr;
     bool away = false;
@@ -126,27 +128,57 @@ TEST_F(MessagesTest, CtcpBodyGoesToItsHandler) {
     EXPECT_EQ(ctcp, QList<QByteArray>({"PING 123"}));
 }
 
+TEST_F(MessagesTest, ChannelTargetsFollowTheAnnouncedTypes) {
+    // What the server announces decides what is a channel: "&" channels are channels where
+    // they exist, and "@#chan" (to the channel's operators) belongs in the channel where the
+    // server has status messages. Without that announcement it stays a private message.
+    registry.OpenChannelChat("&Local");
+    struct Case {
+        const char* announced;
+        QByteArray line;
+        QStringList shown; // "caption: text", the lines the case added
+    };
+    const Case cases[] = {
+        {"", ":Bob!b@h PRIVMSG &local :here", {"&Local: <Bob> here"}},
+        {"", ":Bob!b@h NOTICE &LOCAL :note", {"&Local: NOTICE: note"}},
+        {"", ":Bob!b@h PRIVMSG @#chan :ops", {"Bob: <Bob> ops"}},
+        {"CHANTYPES=# STATUSMSG=@+", ":Bob!b@h PRIVMSG @#chan :to ops", {"#Chan: <Bob> to ops"}},
+        {"CHANTYPES=# STATUSMSG=@+", ":Bob!b@h NOTICE +#chan :voiced", {"#Chan: NOTICE: voiced"}},
+        {"CHANTYPES=# STATUSMSG=@+", ":Bob!b@h PRIVMSG &local :hi", {"Bob: <Bob> hi"}},
+    };
+    for (const Case& c : cases) {
+        traits.Reset();
+        traits.ReadSupportLine(c.announced);
+        const QStringList before = AllLines();
+        Feed(c.line);
+        QStringList added = AllLines();
+        for (const QString& line : before)
+            added.removeOne(line);
+        EXPECT_EQ(added, c.shown) << c.announced << " " << c.line.toStdString();
+    }
+}
+
 TEST(UserLineCut, FieldsAsTheHandlersSeeThem) {
     UserLine cut;
-    ASSERT_TRUE(CutUserLine(":Nick!User@Host.Example privmsg #c :a :b", cut));
+    ASSERT_TRUE(CutUserLine(":Nick!User@Host.Example privmsg #c :a :b", ServerTraits(), cut));
     EXPECT_EQ(cut.nick, "Nick");
     EXPECT_EQ(cut.lnick, "nick");
     EXPECT_EQ(cut.address, "user@host.example");
     EXPECT_EQ(cut.command, "PRIVMSG");
     EXPECT_EQ(cut.target, "#c");
     EXPECT_EQ(cut.rest, "a :b");
-    ASSERT_TRUE(CutUserLine(":n!u@h JOIN :#c", cut));
+    ASSERT_TRUE(CutUserLine(":n!u@h JOIN :#c", ServerTraits(), cut));
     EXPECT_EQ(cut.target, "#c");
     EXPECT_TRUE(cut.rest.isEmpty());
-    EXPECT_FALSE(CutUserLine(":server.example PRIVMSG #c :x", cut));
+    EXPECT_FALSE(CutUserLine(":server.example PRIVMSG #c :x", ServerTraits(), cut));
     // A QUIT needs no target: its handler takes the nick out of the lists all the same.
-    ASSERT_TRUE(CutUserLine(":n!u@h QUIT", cut));
+    ASSERT_TRUE(CutUserLine(":n!u@h QUIT", ServerTraits(), cut));
     EXPECT_EQ(cut.fields, 3);
 }
 
 class ChannelRepliesTest : public ChatFixture {
 protected:
-    ChannelRepliesTest() : replies(registry, events) {
+    ChannelRepliesTest() : replies(registry, events, traits) {
         ChannelReplies::Hooks hooks;
         hooks.ownNick = [this] { return ownNick.toUtf8(); };
         hooks.initialModes = [this](const QByteArray& channel, const QByteArray& modes) {
@@ -172,6 +204,7 @@ protected:
         return items;
     }
 
+    ServerTraits traits;
     ChannelReplies replies;
     ReplyTable table;
     Tpickeritem* chat = nullptr;
@@ -197,6 +230,26 @@ TEST_F(ChannelRepliesTest, NamesOfAChannelWithoutChatGoToTheInquiry) {
     EXPECT_TRUE(chat->nicks.IsEmpty());
     Feed(":srv 353 Me = nochannel :a b");
     EXPECT_EQ(inquiry.size(), 1);
+}
+
+TEST_F(ChannelRepliesTest, NamesReadTheAnnouncedMarksAndChannelTypes) {
+    // Libera has only "@" and "+": a "~" before a name is part of the nick.
+    traits.ReadSupportLine("PREFIX=(ov)@+ CHANTYPES=# :are supported");
+    Feed(":srv 353 Me = #chan :@Op +Voice ~tilde %pct");
+    EXPECT_EQ(Items(), QStringList({"aOp", "bVoice", "c%pct", "c~tilde"}));
+    // A server with "&" channels has their names answered; one without ignores them.
+    Feed(":srv 353 Me = &elsewhere :a");
+    Feed(":srv 366 Me &elsewhere :End of /NAMES list.");
+    EXPECT_TRUE(inquiry.isEmpty());
+    EXPECT_TRUE(ended.isEmpty());
+    traits.Reset();
+    Feed(":srv 353 Me = &elsewhere :a");
+    Feed(":srv 366 Me &elsewhere :End of /NAMES list.");
+    EXPECT_EQ(inquiry, QList<QByteArray>({"&elsewhere= a"}));
+    EXPECT_EQ(ended, QList<QByteArray>({"&elsewhere"}));
+    // Older servers leave out the kind of channel before its name.
+    Feed(":srv 353 Me #chan :@Late");
+    EXPECT_EQ(chat->nicks.RankOf("Late"), 'a');
 }
 
 TEST_F(ChannelRepliesTest, TopicOnJoiningGoesToTheTopStripWithoutCodes) {

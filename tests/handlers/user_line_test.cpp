@@ -2,6 +2,7 @@
 #include "handlers/mode_changes.h"
 #include "handlers/strip_codes.h"
 #include "handlers/user_line.h"
+#include "session/server_traits.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ TEST(CutUserLine, CutsTheFields) {
     };
     for (const CutCase& c : cases) {
         UserLine u;
-        ASSERT_EQ(CutUserLine(c.line, u), c.ok) << c.line;
+        ASSERT_EQ(CutUserLine(c.line, ServerTraits(), u), c.ok) << c.line;
         if (!c.ok)
             continue;
         EXPECT_EQ(u.nick, c.nick) << c.line;
@@ -60,7 +61,7 @@ TEST(CutUserLine, CutsTheFields) {
 
 TEST(CutUserLine, KeepsEightBitBytes) {
     UserLine u;
-    ASSERT_TRUE(CutUserLine(":J\xf6rg!u@h JOIN :#caf\xe9", u));
+    ASSERT_TRUE(CutUserLine(":J\xf6rg!u@h JOIN :#caf\xe9", ServerTraits(), u));
     EXPECT_EQ(u.nick, "J\xf6rg");
     EXPECT_EQ(u.lnick, "j\xf6rg"); // only ASCII folds
     EXPECT_EQ(u.target, "#caf\xe9");
@@ -101,8 +102,69 @@ TEST(ParseModeChanges, TakesParametersByLetterAndSign) {
     };
     for (const ModeCase& c : cases) {
         QList<ModeChange> changes{{'x', '+', "stale"}};
-        ParseModeChanges(c.rest, changes);
+        ParseModeChanges(c.rest, ServerTraits(), changes);
         EXPECT_EQ(changes, c.changes) << c.rest;
+    }
+}
+
+TEST(ParseModeChanges, ReadsTheServersParameterModes) {
+    // The same line means different things on different servers: Libera's "q" is a list
+    // mask and its "f" and "j" take a parameter when set; IRCnet's "a" is a flag.
+    struct ServerCase {
+        const char* server;
+        QByteArray announced;
+        const char* rest;
+        QList<ModeChange> changes;
+    };
+    const ServerCase cases[] = {
+        {"ngircd",
+         "PREFIX=(qaohv)~&@%+ CHANTYPES=#&+ CHANMODES=beI,k,l,imMnOPQRstVz",
+         "+qaV-h Me You Him",
+         {{'q', '+', "Me"}, {'a', '+', "You"}, {'V', '+', ""}, {'h', '-', "Him"}}},
+        {"libera",
+         "PREFIX=(ov)@+ CHANMODES=eIbq,k,flj,CFLMPQRSTcgimnprstuz",
+         "+qfo *!*@spam #overflow Joe",
+         {{'q', '+', "*!*@spam"}, {'f', '+', "#overflow"}, {'o', '+', "Joe"}}},
+        {"libera",
+         "PREFIX=(ov)@+ CHANMODES=eIbq,k,flj,CFLMPQRSTcgimnprstuz",
+         "-fj+hv Ann",
+         {{'f', '-', ""}, {'j', '-', ""}, {'h', '+', ""}, {'v', '+', "Ann"}}},
+        {"ircnet",
+         "PREFIX=(ov)@+ CHANMODES=beIR,k,l,imnpstaqrzcC",
+         "+av Joe",
+         {{'a', '+', ""}, {'v', '+', "Joe"}}},
+        {"ircnet",
+         "PREFIX=(ov)@+ CHANMODES=beIR,k,l,imnpstaqrzcC",
+         "+Rq mask",
+         {{'R', '+', "mask"}, {'q', '+', ""}}},
+    };
+    for (const ServerCase& c : cases) {
+        ServerTraits traits;
+        traits.ReadSupportLine(c.announced);
+        QList<ModeChange> changes;
+        ParseModeChanges(c.rest, traits, changes);
+        EXPECT_EQ(changes, c.changes) << c.server << ": " << c.rest;
+    }
+}
+
+TEST(CutUserLine, NamesTheChannelOfTheTarget) {
+    const ServerTraits defaults;
+    ServerTraits libera;
+    libera.ReadSupportLine("CHANTYPES=# STATUSMSG=@+");
+    const struct {
+        const ServerTraits& traits;
+        const char* line;
+        const char* channel;
+    } cases[] = {
+        {defaults, ":a!b@c PRIVMSG #c :x", "#c"}, {defaults, ":a!b@c PRIVMSG &c :x", "&c"},
+        {defaults, ":a!b@c PRIVMSG Me :x", ""},   {defaults, ":a!b@c PRIVMSG @#c :x", ""},
+        {defaults, ":a!b@c JOIN :+c", "+c"},      {defaults, ":a!b@c QUIT", ""},
+        {libera, ":a!b@c PRIVMSG @#c :x", "#c"},  {libera, ":a!b@c PRIVMSG &c :x", ""},
+    };
+    for (const auto& c : cases) {
+        UserLine u;
+        ASSERT_TRUE(CutUserLine(c.line, c.traits, u)) << c.line;
+        EXPECT_EQ(u.channel, c.channel) << c.line;
     }
 }
 

@@ -515,6 +515,76 @@ TEST_F(UserLinesTest, InvitationJoinsOnlyWhenSwitchedOnAndOnlyOneChannel) {
     Receive({":Evil!u@h INVITE Me :#a,#b", ":Evil!u@h INVITE Me :0", ":Evil!u@h INVITE Me :#a 0"});
     EXPECT_TRUE(sent.isEmpty());
     EXPECT_EQ(status.Last(), "Evil has Invited you to #a 0.");
+
+    // Which names are channels is the server's word.
+    Receive({":Friend!u@h INVITE Me :&local"});
+    EXPECT_EQ(sent, QByteArrayList({"JOIN &local"}));
+    sent.clear();
+    traits.ReadSupportLine("CHANTYPES=#");
+    Receive({":Friend!u@h INVITE Me :&local"});
+    EXPECT_TRUE(sent.isEmpty());
+}
+
+TEST_F(UserLinesTest, ModeLinesReadTheServersRanksAndModes) {
+    const QByteArray ngircd = "PREFIX=(qaohv)~&@%+ CHANTYPES=#&+ CHANMODES=beI,k,l,imMnOPQRstVz";
+    const QByteArray libera = "PREFIX=(ov)@+ CHANTYPES=# CHANMODES=eIbq,k,flj,CFLMPQRSTcgimnprstuz";
+    const QByteArray ircnet = "PREFIX=(ov)@+ CHANTYPES=#&!+ CHANMODES=beIR,k,l,imnpstaqrzcC";
+    struct Case {
+        const char* server;
+        QByteArray announced;
+        QByteArray line;
+        QStringList chatLines;
+        QByteArrayList nicks;
+    };
+    const Case cases[] = {
+        {"defaults",
+         "",
+         ":Op!u@h MODE #c +q Ann",
+         {"*** Op has given Ann Ops."},
+         {"aAnn", "aOp", "bVee", "cJoe", "cMe"}},
+        {"ngircd",
+         ngircd,
+         ":Op!u@h MODE #c +a Ann",
+         {"*** Op has given Ann Ops."},
+         {"aAnn", "aOp", "bVee", "cJoe", "cMe"}},
+        // Libera's +q quiets a mask: nobody is promoted.
+        {"libera", libera, ":Op!u@h MODE #c +q Ann", {}, kStart},
+        {"libera",
+         libera,
+         ":Op!u@h MODE #c +jv 3:5 Ann",
+         {"*** Op has given Ann Voice."},
+         {"aOp", "bAnn", "bVee", "cJoe", "cMe"}},
+        {"libera", libera, ":Op!u@h MODE #c +h Joe", {}, kStart},
+        // IRCnet's +a makes the channel anonymous; the nick is the voice's.
+        {"defaults",
+         "",
+         ":Op!u@h MODE #c +av Joe",
+         {"*** Op has given Joe Ops."},
+         {"aJoe", "aOp", "bVee", "cAnn", "cMe"}},
+        {"ircnet",
+         ircnet,
+         ":Op!u@h MODE #c +av Joe",
+         {"*** Op has given Joe Voice."},
+         {"aOp", "bJoe", "bVee", "cAnn", "cMe"}},
+        // A rank above the operator's is an operator, one below it voice.
+        {"owner Y",
+         "PREFIX=(Yohv)!@%+",
+         ":Op!u@h MODE #c +Y-o Ann Op",
+         {"*** Op has given Ann Ops.", "*** Op has De-Opped Op."},
+         {"aAnn", "bVee", "cJoe", "cMe", "cOp"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.server) + ": " + c.line.toStdString());
+        traits.Reset();
+        traits.ReadSupportLine(c.announced);
+        registry.CloseChannelChat("#c");
+        channel = registry.OpenChannelChat("#c");
+        for (const QByteArray& item : kStart)
+            channel->nicks.Add(item.at(0), item.mid(1));
+        Receive({c.line});
+        EXPECT_EQ(Lines(channel), c.chatLines);
+        EXPECT_EQ(Nicks(channel), c.nicks);
+    }
 }
 
 namespace {

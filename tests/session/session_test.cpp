@@ -472,3 +472,19 @@ TEST(EntryCodes, PlaceholdersBecomeCodes) {
                                 "b\x1Fu\x16r\x03"
                                 "4,1hi\x0F é\u0086"));
 }
+
+TEST_F(SessionTest, ServerTraitsComeFrom005AndGoWithTheSession) {
+    ConnectAndLogIn();
+    Receive(":irc.example 001 b :Welcome\r\n");
+    Receive(":irc.example 005 b PREFIX=(ov)@+ CHANTYPES=# :are supported by this server\r\n"
+            ":irc.example 005 b STATUSMSG=@ NICKLEN=30 :are supported by this server\r\n");
+    EXPECT_EQ(session->Traits().RankModes(), "ov");
+    EXPECT_EQ(session->Traits().ChannelTypes(), "#");
+    EXPECT_EQ(session->Traits().StatusMarks(), "@");
+    EXPECT_EQ(session->Traits().NickLength(), 30);
+    session->Disconnect();
+    EXPECT_EQ(session->Traits().RankModes(), "qaohv");
+    EXPECT_EQ(session->Traits().ChannelTypes(), "#&+!");
+    EXPECT_EQ(session->Traits().StatusMarks(), "");
+    EXPECT_EQ(session->Traits().NickLength(), 9);
+}

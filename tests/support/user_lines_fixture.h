@@ -5,6 +5,7 @@
 #include "chat/chat_registry.h"
 #include "handlers/messages.h"
 #include "handlers/user_lines.h"
+#include "session/server_traits.h"
 #include "support/chat_lines.h"
 #include "support/temp_program_folder.h"
 
@@ -30,7 +31,7 @@ class UserLinesTest : public ::testing::Test {
 protected:
     UserLinesTest()
         : registry(status, events, folder.Path() + QStringLiteral("/")),
-          handler(registry, status, events), messages(registry, events) {
+          handler(registry, status, events, traits), messages(registry, events) {
         ChatRegistry::Hooks chatHooks;
         chatHooks.sendServerLine = [this](const QByteArray& line) { sent.append(line); };
         chatHooks.ownNick = [this] { return ownNick.toUtf8(); };
@@ -91,6 +92,7 @@ protected:
     StatusHistory status;
     ProgramEvents events;
     ChatRegistry registry;
+    ServerTraits traits; // what the server announced: the usual values unless a test reads more
     UserLineHandler handler;
     MessageHandler messages;
     QString ownNick = QStringLiteral("Me");
