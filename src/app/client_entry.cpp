@@ -3,8 +3,8 @@
 
 #include "chat/chat_registry.h"
 #include "handlers/entry_sender.h"
-#include "session/session.h"
 #include "handlers/slash_commands.h"
+#include "session/session.h"
 
 namespace norvu {
 
@@ -12,7 +12,7 @@ void Client::WireEntry() {
     entry_ = std::make_unique<EntrySender>(*session_, *chats_, status_, events_);
     EntrySender::Hooks hooks;
     hooks.soundRequestsPrivate = [this] { return settings_.Values().sound.rPrivate; };
-    hooks.executeSlashCommand = [this](Tpickeritem& record, int kind, const QByteArray& target,
+    hooks.executeSlashCommand = [this](Tpickeritem& record, ChatKind kind, const QByteArray& target,
                                        const QString& text) {
         slash_->ExecuteSlashCommand(record, kind, target, text);
     };

@@ -24,22 +24,6 @@ constexpr GroupHeader kHeaders[] = {
     {"Filest", "Files", kFilesImage},
 };
 
-struct ChatKindInfo {
-    int headerImage;
-    int chatImage;
-};
-
-ChatKindInfo KindInfo(int kind) {
-    switch (kind) {
-    case kChannelKind:
-        return {kPublicChatImage, kChannelChatImage};
-    case kPrivateKind:
-        return {kPrivateChatImage, kPrivateChatItemImage};
-    default:
-        return {kDccChatImage, kDccChatItemImage};
-    }
-}
-
 } // namespace
 
 ChatRegistry::ChatRegistry(StatusHistory& status, ProgramEvents& events,
@@ -106,8 +90,8 @@ QByteArray ChatRegistry::OwnNick() const {
     return hooks_.ownNick ? hooks_.ownNick() : QByteArray();
 }
 
-Tpickeritem* ChatRegistry::CreateChat(int kind, const QByteArray& caption) {
-    const ChatKindInfo info = KindInfo(kind);
+Tpickeritem* ChatRegistry::CreateChat(ChatKind kind, const QByteArray& caption) {
+    const ChatKindInfo& info = *KindInfo(kind);
     const int position = InsertPosition(info.headerImage, info.chatImage);
     auto item = std::make_unique<Tpickeritem>();
     item->imageIndex = info.chatImage;
@@ -211,7 +195,7 @@ Tpickeritem* ChatRegistry::FindChatByPage(const QObject* page) const {
     return nullptr;
 }
 
-void ChatRegistry::WriteChatLine(Tpickeritem* record, const QByteArray& text, int origin) {
+void ChatRegistry::WriteChatLine(Tpickeritem* record, const QByteArray& text, LineOrigin origin) {
     if (!record || !record->chatText)
         return;
     record->chatText->AddLineBytes(origin, text);
@@ -223,7 +207,7 @@ void ChatRegistry::WriteChatLine(Tpickeritem* record, const QByteArray& text, in
     }
 }
 
-void ChatRegistry::WriteChatLine(Tpickeritem* record, const QString& text, int origin) {
+void ChatRegistry::WriteChatLine(Tpickeritem* record, const QString& text, LineOrigin origin) {
     if (!record || !record->chatText)
         return;
     record->chatText->addline(origin, text);
@@ -298,18 +282,18 @@ void ChatRegistry::InboundPrivateMessage(const QByteArray& nick, const QByteArra
             continue;
         if (SameIgnoringCase(chat->nick, nick)) {
             chat->address = address;
-            WriteChatLine(chat, text, 1);
+            WriteChatLine(chat, text, kOriginOther);
             events_.RaiseEvent(chat, ProgramEventId::InboundMessage, nick, address);
             return;
         }
         // An empty address (a chat the user opened) matches nobody.
         if (!address.isEmpty() && SameIgnoringCase(chat->address, address)) {
             // The partner changed nick: the chat follows.
-            WriteChatLine(chat, chat->nick + " is now " + nick + ".", 0);
+            WriteChatLine(chat, chat->nick + " is now " + nick + ".", kOriginServer);
             chat->nick = nick;
             chat->caption = DecodeProtocolText(nick);
             entry.key = chat->caption;
-            WriteChatLine(chat, text, 1);
+            WriteChatLine(chat, text, kOriginOther);
             emit PickerChanged();
             events_.RaiseEvent(chat, ProgramEventId::InboundMessage, nick, address);
             return;
@@ -321,7 +305,7 @@ void ChatRegistry::InboundPrivateMessage(const QByteArray& nick, const QByteArra
             return;
     }
     Tpickeritem* chat = OpenPrivateChat(nick, address);
-    WriteChatLine(chat, text, 1);
+    WriteChatLine(chat, text, kOriginOther);
     events_.RaiseEvent(nullptr, ProgramEventId::UserRequestingPrivateChat, nick, address);
 }
 

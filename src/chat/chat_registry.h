@@ -73,11 +73,11 @@ public:
     Tpickeritem* FindChatByView(const QObject* textView) const;
     Tpickeritem* FindChatByPage(const QObject* page) const;
 
-    // One line into the chat's text and log; origin 0 server text, 1 another user's
-    // text, 2 the user's own. A chat not shown gets its new-text flag.
-    void WriteChatLine(Tpickeritem* record, const QByteArray& text, int origin);
-    void WriteChatLine(Tpickeritem* record, const QString& text, int origin);
-    void WriteChatLine(Tpickeritem* record, const char* text, int origin) {
+    // One line into the chat's text and log, in the style of its origin. A chat not shown
+    // gets its new-text flag.
+    void WriteChatLine(Tpickeritem* record, const QByteArray& text, LineOrigin origin);
+    void WriteChatLine(Tpickeritem* record, const QString& text, LineOrigin origin);
+    void WriteChatLine(Tpickeritem* record, const char* text, LineOrigin origin) {
         WriteChatLine(record, QByteArray(text), origin);
     }
     // The topic strip of a channel window: channel + ": " + topic without codes.
@@ -115,7 +115,7 @@ signals:
 
 private:
     void AddHeader(const QString& key, const QString& caption, int image);
-    Tpickeritem* CreateChat(int kind, const QByteArray& caption);
+    Tpickeritem* CreateChat(ChatKind kind, const QByteArray& caption);
     int InsertPosition(int headerImage, int chatImage) const;
     QByteArray OwnNick() const;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/chat_kind.h"
 #include "chat/chat_text_model.h"
 #include "chat/nick_list.h"
 
@@ -14,18 +15,6 @@ namespace norvu {
 
 class ChatViews;
 
-// Picker icons: the group headers' and their chats'.
-inline constexpr int kSettingsImage = 19;
-inline constexpr int kPublicChatImage = 49;
-inline constexpr int kChannelChatImage = 5;
-inline constexpr int kPrivateChatImage = 9;
-inline constexpr int kPrivateChatItemImage = 10;
-inline constexpr int kDccChatImage = 6;
-inline constexpr int kDccChatItemImage = 7;
-inline constexpr int kFilesImage = 12;
-
-enum ChatKind : qint32 { kHeaderKind = -1, kChannelKind = 0, kPrivateKind = 1, kDccKind = 2 };
-
 // One entry of the chat registry: a group header or an open chat with its window. Plain
 // fields, kept by the handlers that own each part (membership and modes, logging, DCC).
 struct Tpickeritem {
@@ -34,7 +23,7 @@ struct Tpickeritem {
     // 0 idle, 1 under the pointer in the picker, 2 the entry shown, 10..17 tiled at 1..8.
     qint32 displayState = 0;
     bool newText = false; // text arrived while not shown: the picker draws it bold
-    qint32 kind = kHeaderKind;
+    ChatKind kind = kHeaderKind;
 
     // Channels.
     QByteArray name; // as typed or received

@@ -128,7 +128,7 @@ void CtcpRequests::Action(const UserLine& line, const QByteArray& body) {
     Tpickeritem* chat = registry_.FindChannelChat(line.channel);
     if (!chat)
         return;
-    registry_.WriteChatLine(chat, text, 1);
+    registry_.WriteChatLine(chat, text, kOriginOther);
     events_.RaiseEvent(chat, ProgramEventId::InboundAction, line.nick, {},
                        DecodeProtocolText(body.mid(7)));
 }

@@ -60,7 +60,7 @@ void EntrySender::SendChatText(Tpickeritem& record, const QString& text) {
                 WriteDcc(record, part);
             else
                 session_.SendServerLine(head + part);
-            chats_.WriteChatLine(&record, "<" + OwnNick() + "> " + part, 2);
+            chats_.WriteChatLine(&record, "<" + OwnNick() + "> " + part, kOriginYou);
             last = part;
         }
     }
@@ -91,7 +91,7 @@ void EntrySender::SendSoundRequest(Tpickeritem& record, const QString& text) {
     if (record.IsDcc())
         WriteDcc(record, file);
     session_.SendServerLine(lines::Privmsg(to, message));
-    chats_.WriteChatLine(&record, "- Requesting " + file + " from " + nick + ".", 0);
+    chats_.WriteChatLine(&record, "- Requesting " + file + " from " + nick + ".", kOriginServer);
     if (record.IsDcc())
         events_.RaiseEvent(&record, ProgramEventId::YouSendingMessage, OwnNick(), {}, text);
 }

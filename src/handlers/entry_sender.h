@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chat/chat_kind.h"
+
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -19,9 +21,9 @@ class EntrySender {
 public:
     // Unset hooks do nothing (a slash command or DCC text then goes nowhere).
     struct Hooks {
-        // record, kind (0 channel, 1 private, 2 DCC), target (channel name or partner's
-        // nick), the text with the codes converted.
-        std::function<void(Tpickeritem& record, int kind, const QByteArray& target,
+        // record, its kind, target (channel name or partner's nick), the text with the codes
+        // converted.
+        std::function<void(Tpickeritem& record, ChatKind kind, const QByteArray& target,
                            const QString& text)>
             executeSlashCommand;
         // Writes bytes (already ending in CR LF) to every connected socket of a DCC chat.

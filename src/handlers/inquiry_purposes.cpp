@@ -123,7 +123,7 @@ void Inquiries::EditBanList(Tinquiryitem& inquiry) {
 
 void Inquiries::Write(Tinquiryitem& inquiry, const QByteArray& text) {
     if (inquiry.chat)
-        registry_.WriteChatLine(inquiry.chat, text, 0);
+        registry_.WriteChatLine(inquiry.chat, text, kOriginServer);
 }
 
 void Inquiries::Display(Tinquiryitem& inquiry) {

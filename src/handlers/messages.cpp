@@ -35,7 +35,7 @@ void MessageHandler::PlainChannelMessage(const UserLine& line) {
         return;
     if (hooks_.fileServerKeyword)
         hooks_.fileServerKeyword(line);
-    registry_.WriteChatLine(chat, "<" + line.nick + "> " + line.rest, 1);
+    registry_.WriteChatLine(chat, "<" + line.nick + "> " + line.rest, kOriginOther);
     events_.RaiseEvent(chat, ProgramEventId::InboundMessage, line.nick, {},
                        DecodeProtocolText(line.rest));
     if (line.rest.startsWith('!') && hooks_.soundRequest)
@@ -93,7 +93,7 @@ void MessageHandler::PlainNotice(const UserLine& line, const QByteArray& text) {
         Tpickeritem* chat = registry_.FindChannelChat(line.channel);
         if (!chat)
             return;
-        registry_.WriteChatLine(chat, "NOTICE: " + text, 0);
+        registry_.WriteChatLine(chat, "NOTICE: " + text, kOriginServer);
         events_.RaiseEvent(chat, ProgramEventId::ChannelNotice, line.nick, {},
                            DecodeProtocolText(text));
         return;

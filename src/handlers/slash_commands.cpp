@@ -56,7 +56,7 @@ bool IsBlank(const QString& text) {
 
 struct SlashCommands::Call {
     Tpickeritem& record;
-    int kind;
+    ChatKind kind;
     const QByteArray& target;
     QString argument; // the text after the command word and one more character
 };
@@ -135,9 +135,9 @@ const QStringList& SlashCommands::HelpLines() {
     return kLines;
 }
 
-void SlashCommands::ExecuteSlashCommand(Tpickeritem& record, int kind, const QByteArray& target,
-                                        const QString& text) {
-    if (kind != kChannelKind && kind != kPrivateKind && kind != kDccKind)
+void SlashCommands::ExecuteSlashCommand(Tpickeritem& record, ChatKind kind,
+                                        const QByteArray& target, const QString& text) {
+    if (!KindInfo(kind))
         return;
     const Entry* entry = FindCommand(text);
     if (!entry) {
@@ -179,7 +179,7 @@ QByteArray SlashCommands::OwnNick() const {
 
 void SlashCommands::Help(const Call& call) {
     for (const QString& line : HelpLines())
-        registry_.WriteChatLine(&call.record, line, 0);
+        registry_.WriteChatLine(&call.record, line, kOriginServer);
 }
 
 void SlashCommands::StatusClear(const Call&) {
@@ -187,7 +187,8 @@ void SlashCommands::StatusClear(const Call&) {
 }
 
 void SlashCommands::ShowTopic(const Call& call) {
-    registry_.WriteChatLine(&call.record, QByteArrayLiteral("TOPIC: ") + call.record.topic, 0);
+    registry_.WriteChatLine(&call.record, QByteArrayLiteral("TOPIC: ") + call.record.topic,
+                            kOriginServer);
 }
 
 void SlashCommands::Clear(const Call& call) {
@@ -251,7 +252,8 @@ void SlashCommands::Names(const Call& call) {
     if (name.isEmpty())
         return;
     if (registry_.FindChannelChat(name.toUtf8()))
-        registry_.WriteChatLine(&call.record, QStringLiteral("*** You are already on ") + name, 0);
+        registry_.WriteChatLine(&call.record, QStringLiteral("*** You are already on ") + name,
+                                kOriginServer);
     else
         inquiries_.AskNames(name.toUtf8(), QStringLiteral("display"), &call.record);
 }
@@ -289,9 +291,10 @@ void SlashCommands::Dns(const Call& call) {
     if (nick.isEmpty())
         return;
     if (inquiries_.AskDns(nick.toUtf8(), &call.record))
-        registry_.WriteChatLine(
-            &call.record,
-            QStringLiteral("- Finding IP Address for ") + nick + QStringLiteral("..."), 0);
+        registry_.WriteChatLine(&call.record,
+                                QStringLiteral("- Finding IP Address for ") + nick +
+                                    QStringLiteral("..."),
+                                kOriginServer);
 }
 
 // --- messages
@@ -300,8 +303,9 @@ void SlashCommands::Action(const Call& call) {
     const QString& message = call.argument;
     if (IsBlank(message))
         return;
-    registry_.WriteChatLine(
-        &call.record, QStringLiteral("* ") + DecodeProtocolText(OwnNick()) + u' ' + message, 2);
+    registry_.WriteChatLine(&call.record,
+                            QStringLiteral("* ") + DecodeProtocolText(OwnNick()) + u' ' + message,
+                            kOriginYou);
     SendInPieces(lines::Privmsg(call.target, kCtcpDelimiter + QByteArray("ACTION ")), message,
                  QByteArray(1, kCtcpDelimiter));
 }
@@ -310,9 +314,10 @@ void SlashCommands::Msg(const Call& call) {
     const Split split = SplitWord(call.argument);
     if (split.word.isEmpty() || IsBlank(split.rest))
         return;
-    registry_.WriteChatLine(
-        &call.record,
-        QStringLiteral("-- Message to ") + split.word + QStringLiteral(": ") + split.rest, 0);
+    registry_.WriteChatLine(&call.record,
+                            QStringLiteral("-- Message to ") + split.word + QStringLiteral(": ") +
+                                split.rest,
+                            kOriginServer);
     SendInPieces(lines::Privmsg(split.word.toUtf8(), {}), split.rest, {});
 }
 
@@ -320,17 +325,18 @@ void SlashCommands::Ctcp(const Call& call) {
     const Split split = SplitWord(call.argument);
     if (split.word.isEmpty() || IsBlank(split.rest))
         return;
-    registry_.WriteChatLine(
-        &call.record,
-        QStringLiteral("-- CTCP to ") + split.word + QStringLiteral(": ") + split.rest, 0);
+    registry_.WriteChatLine(&call.record,
+                            QStringLiteral("-- CTCP to ") + split.word + QStringLiteral(": ") +
+                                split.rest,
+                            kOriginServer);
     Send(lines::CtcpRequest(split.word.toUtf8(), split.rest.toUtf8()));
 }
 
 void SlashCommands::Omsg(const Call& call) {
     if (call.record.ownRank != QStringLiteral("op") || IsBlank(call.argument))
         return;
-    registry_.WriteChatLine(&call.record,
-                            QStringLiteral("-- Message to Ops Only: ") + call.argument, 0);
+    registry_.WriteChatLine(
+        &call.record, QStringLiteral("-- Message to Ops Only: ") + call.argument, kOriginServer);
     const QByteArray own = OwnNick();
     // The nicks first: a sent line must not find the list changed under the loop.
     QList<QByteArray> ops;
@@ -348,9 +354,10 @@ void SlashCommands::Sound(const Call& call) {
         return;
     if (hooks_.playSound)
         hooks_.playSound(file);
-    registry_.WriteChatLine(
-        &call.record,
-        QStringLiteral("* ") + DecodeProtocolText(OwnNick()) + QStringLiteral(" Plays ") + file, 0);
+    registry_.WriteChatLine(&call.record,
+                            QStringLiteral("* ") + DecodeProtocolText(OwnNick()) +
+                                QStringLiteral(" Plays ") + file,
+                            kOriginServer);
     Send(lines::CtcpRequest(call.target, "SOUND " + file.toUtf8()));
 }
 
@@ -386,7 +393,7 @@ void SlashCommands::Mode(const Call& call) {
         return;
     const Split second = SplitWord(first.rest);
     const QString text = first.word + u' ' + second.word + u' ' + second.rest;
-    registry_.WriteChatLine(&call.record, QStringLiteral("-- MODE: ") + text, 0);
+    registry_.WriteChatLine(&call.record, QStringLiteral("-- MODE: ") + text, kOriginServer);
     // "/mode #chan" asks for the modes: no blanks dangle after the last word.
     Send(lines::Mode(text.trimmed().toUtf8()));
 }

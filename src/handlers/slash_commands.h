@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chat/chat_kind.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -39,10 +41,10 @@ public:
     void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
     Hooks& GetHooks() { return hooks_; }
 
-    // kind: 0 channel, 1 private chat, 2 DCC chat; target: the channel's name or the
-    // partner's nick. text: as typed, entry codes already converted. The record may be
-    // gone afterwards ("/leave").
-    void ExecuteSlashCommand(Tpickeritem& record, int kind, const QByteArray& target,
+    // kind: a channel, private or DCC chat; target: the channel's name or the partner's
+    // nick. text: as typed, entry codes already converted. The record may be gone
+    // afterwards ("/leave").
+    void ExecuteSlashCommand(Tpickeritem& record, ChatKind kind, const QByteArray& target,
                              const QString& text);
 
     // What "/help" writes, one chat line each.

@@ -50,7 +50,7 @@ void SoundRequests::HandleSoundCtcp(const UserLine& line, const QByteArray& body
                                                 : registry_.FindPrivateChat(line.nick);
     if (!chat)
         return;
-    registry_.WriteChatLine(chat, "*" + line.nick + " Plays " + fileName, 1);
+    registry_.WriteChatLine(chat, "*" + line.nick + " Plays " + fileName, kOriginOther);
     events_.RaiseEvent(nullptr, ProgramEventId::InboundSound, line.nick, fileName,
                        DecodeProtocolText(chat->address));
 }

@@ -113,7 +113,7 @@ bool UserLineHandler::IsOwnNick(const QByteArray& nick) const {
 }
 
 void UserLineHandler::Write(Tpickeritem* chat, const QByteArray& text) {
-    registry_.WriteChatLine(chat, text, 0);
+    registry_.WriteChatLine(chat, text, kOriginServer);
 }
 
 void UserLineHandler::Status(const QByteArray& text) {

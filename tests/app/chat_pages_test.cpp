@@ -79,11 +79,11 @@ TEST_F(ChatPagesTest, PickerFollowsTheRegistryAndShowsTheSelectedChat) {
     EXPECT_FALSE(channel->newText);
     EXPECT_TRUE(WindowOf(channel)->isVisible());
     EXPECT_FALSE(window_->Settings().isVisible());
-    Chats().WriteChatLine(channel, QByteArray("seen at once"), 1);
+    Chats().WriteChatLine(channel, QByteArray("seen at once"), kOriginOther);
     EXPECT_FALSE(channel->newText);
     // Showing another page hides this one: new text makes it bold again.
     EXPECT_TRUE(window_->ShowPage("Files"));
-    Chats().WriteChatLine(channel, QByteArray("unseen"), 1);
+    Chats().WriteChatLine(channel, QByteArray("unseen"), kOriginOther);
     EXPECT_TRUE(channel->newText);
 
     // The end of the session leaves the headers, with the first one shown.
@@ -114,7 +114,7 @@ TEST_F(ChatPagesTest, LinksJoinChannelsAndOpenPrivateChats) {
     Tpickeritem* channel = Chats().OpenChannelChat("#a");
     client_->Picker().Select(channel);
     Tchattext& view = WindowOf(channel)->TextView();
-    Chats().WriteChatLine(channel, QByteArray("<dave> come to #other"), 1);
+    Chats().WriteChatLine(channel, QByteArray("<dave> come to #other"), kOriginOther);
     view.FlushPendingRepaint();
     ChatTextModel& model = view.Model();
     QTest::mouseClick(&view, Qt::LeftButton, {}, model.WordRect(Find(model, "#other")).center());

@@ -240,7 +240,7 @@ TEST_F(EntryTest, SlashCommandsGoToTheCommandsWithTheCodesConverted) {
     EXPECT_TRUE(Sent().isEmpty());
     QStringList calls;
     client_->Entry().GetHooks().executeSlashCommand =
-        [&](Tpickeritem& record, int kind, const QByteArray& target, const QString& text) {
+        [&](Tpickeritem& record, ChatKind kind, const QByteArray& target, const QString& text) {
             calls.append(record.caption + "|" + QString::number(kind) + "|" + target + "|" + text);
         };
     Type(partner, QString("/me waves") + QChar(0x82));
@@ -289,7 +289,7 @@ TEST_F(EntryTest, AwaySwitchSendsAwayOnlyWhileConnected) {
 }
 
 TEST(Ttextentry, HistoryKeepsTheLast99LinesAndTheKeysWalkIt) {
-    Ttextentry entry(0);
+    Ttextentry entry(kChannelKind);
     QSignalSpy returned(&entry, &Ttextentry::Return);
     for (int i = 1; i <= 100; ++i) {
         QTest::keyClicks(&entry, QString("line %1").arg(i));
@@ -327,7 +327,7 @@ TEST(Ttextentry, HistoryKeepsTheLast99LinesAndTheKeysWalkIt) {
 }
 
 TEST(Ttextentry, CodeKeysInsertPlaceholdersAndEnterNeverBreaksTheLine) {
-    Ttextentry entry(2);
+    Ttextentry entry(kDccKind);
     QSignalSpy returned(&entry, &Ttextentry::Return);
     QTest::keyClicks(&entry, "a");
     const Qt::Key keys[] = {Qt::Key_B, Qt::Key_U, Qt::Key_R, Qt::Key_K, Qt::Key_O};

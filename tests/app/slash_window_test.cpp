@@ -8,9 +8,9 @@
 #include "chat/widgets/chat_window.h"
 #include "chat/widgets/tchattext.h"
 #include "handlers/entry_sender.h"
-#include "session/session.h"
 #include "handlers/slash_commands.h"
 #include "handlers/sound_requests.h"
+#include "session/session.h"
 #include "support/fake_irc_server.h"
 #include "support/temp_program_folder.h"
 #include "support/wait_until.h"
@@ -75,7 +75,7 @@ TEST_F(SlashWindowTest, LineBreaksInAnArgumentNeverStartASecondCommand) {
 }
 
 TEST_F(SlashWindowTest, ClearEmptiesTheViewAndStatusClearTheStrip) {
-    client_->Chats().WriteChatLine(channel_, "old line", 1);
+    client_->Chats().WriteChatLine(channel_, "old line", kOriginOther);
     ASSERT_GT(View().Model().WordCount(), 0);
     Type("/clear");
     EXPECT_EQ(View().Model().WordCount(), 0);

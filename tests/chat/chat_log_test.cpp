@@ -32,8 +32,8 @@ TEST_F(ChatLogTest, LogHoldsTheLinesAsGivenBetweenStartAndEnd) {
     registry.WriteChatLine(chat,
                            QByteArray("<bob> \x03"
                                       "4red\x03 and plain"),
-                           1);
-    registry.WriteChatLine(chat, QStringLiteral("*** Ünïcode"), 0);
+                           kOriginOther);
+    registry.WriteChatLine(chat, QStringLiteral("*** Ünïcode"), kOriginServer);
     now = kEnd;
     registry.CloseChannelChat("#chan");
     EXPECT_EQ(status.Last(), "Logging Terminated. (" + path + ")");
@@ -58,9 +58,10 @@ TEST_F(ChatLogTest, PrivateAndDccChatsHaveTheirOwnStartLines) {
 }
 
 TEST_F(ChatLogTest, ReopenedChannelAppendsToItsLog) {
-    registry.WriteChatLine(registry.OpenChannelChat("#c"), QByteArray("first visit"), 1);
+    registry.WriteChatLine(registry.OpenChannelChat("#c"), QByteArray("first visit"), kOriginOther);
     registry.CloseChannelChat("#c");
-    registry.WriteChatLine(registry.OpenChannelChat("#c"), QByteArray("second visit"), 1);
+    registry.WriteChatLine(registry.OpenChannelChat("#c"), QByteArray("second visit"),
+                           kOriginOther);
     registry.RemoveAllChats();
     const QByteArray log = folder.Read("logs/#c.txt");
     EXPECT_EQ(log.count("Logging Started for Channel #c"), 2);
@@ -74,7 +75,7 @@ TEST_F(ChatLogTest, MissingLogsFolderLeavesTheChatOpenAndUnlogged) {
     ASSERT_NE(chat, nullptr);
     EXPECT_FALSE(chat->logging);
     EXPECT_EQ(status.Last(), "Can't create a LogFile.");
-    registry.WriteChatLine(chat, QByteArray("still shown"), 1);
+    registry.WriteChatLine(chat, QByteArray("still shown"), kOriginOther);
     EXPECT_EQ(Lines(chat), QStringList({"still shown"}));
     EXPECT_FALSE(QDir(folder.FilePath("logs")).exists());
 }

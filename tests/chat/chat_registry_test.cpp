@@ -58,8 +58,8 @@ TEST_F(ChatRegistryTest, LineToAHiddenChatMakesItBoldAndAShownChatStaysPlain) {
     hidden->newText = false;
     int repaints = 0;
     QObject::connect(&registry, &ChatRegistry::PickerChanged, [&] { ++repaints; });
-    registry.WriteChatLine(hidden, QByteArray("<x> hi"), 1);
-    registry.WriteChatLine(shown, QByteArray("<x> hi"), 1);
+    registry.WriteChatLine(hidden, QByteArray("<x> hi"), kOriginOther);
+    registry.WriteChatLine(shown, QByteArray("<x> hi"), kOriginOther);
     EXPECT_TRUE(hidden->newText);
     EXPECT_FALSE(shown->newText);
     EXPECT_EQ(repaints, 1);

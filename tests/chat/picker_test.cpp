@@ -113,7 +113,7 @@ TEST_F(PickerTest, SelectionShowsThePageAndHidesTheOthers) {
     EXPECT_FALSE(PageOf(chats[0])->isVisible());
     EXPECT_EQ(chats[0]->displayState, kIdleState);
     EXPECT_FALSE(chats[0]->shown);
-    registry.WriteChatLine(chats[0], QByteArray("<x> while away"), 1);
+    registry.WriteChatLine(chats[0], QByteArray("<x> while away"), kOriginOther);
     EXPECT_TRUE(chats[0]->newText);
 }
 

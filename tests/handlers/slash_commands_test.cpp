@@ -72,10 +72,10 @@ public:
         dccChat = registry.OpenDccChatOut("Zed", "10.0.0.1", &dccSocket);
     }
 
-    Tpickeritem* Chat(int kind) const {
+    Tpickeritem* Chat(ChatKind kind) const {
         return kind == kChannelKind ? channel : (kind == kPrivateKind ? privateChat : dccChat);
     }
-    void Type(int kind, const QString& text) {
+    void Type(ChatKind kind, const QString& text) {
         Tpickeritem* chat = Chat(kind);
         const QByteArray target = kind == kChannelKind ? chat->name : chat->nick;
         slash.ExecuteSlashCommand(*chat, kind, target, text);
@@ -110,7 +110,7 @@ public:
 
 struct SlashCase {
     const char* label;
-    int kind;
+    ChatKind kind;
     QString text;
     QByteArrayList sent;
     QStringList chatLines; // in the chat typed in
@@ -296,7 +296,7 @@ TEST(SlashCommands, EachCommandInEachKindOfChat) {
         EXPECT_EQ(Text(world.status.Lines()), Text(c.statusLines));
         EXPECT_EQ(Text(world.effects + world.Inquiries()), Text(c.effects));
         // Nothing is ever written into the other chats.
-        for (int other : {kChannelKind, kPrivateKind, kDccKind}) {
+        for (ChatKind other : {kChannelKind, kPrivateKind, kDccKind}) {
             if (other != c.kind) {
                 EXPECT_EQ(Text(ChatLines(world.Chat(other))), "")
                     << "written into the chat of kind " << other;
@@ -408,8 +408,8 @@ TEST(SlashCommands, LeavePrivateAndDccChats) {
 
 TEST(SlashCommands, ClearAndStatusClearEmptyTheirLists) {
     SlashWorld world;
-    world.registry.WriteChatLine(world.privateChat, "old text", 1);
-    world.registry.WriteChatLine(world.channel, "channel text", 1);
+    world.registry.WriteChatLine(world.privateChat, "old text", kOriginOther);
+    world.registry.WriteChatLine(world.channel, "channel text", kOriginOther);
     world.status.AddStatus(QStringLiteral("old status"));
     int cleared = 0;
     QObject::connect(&world.status, &StatusHistory::Cleared, [&] { ++cleared; });
@@ -485,7 +485,7 @@ TEST(SlashCommands, HeadersAndUnknownKindsAreIgnored) {
     Tpickeritem* header = world.registry.Header(QStringLiteral("Public Chat"));
     ASSERT_NE(header, nullptr);
     world.slash.ExecuteSlashCommand(*header, kHeaderKind, "", "/join #x");
-    world.slash.ExecuteSlashCommand(*world.channel, 7, "#c", "/frob");
+    world.slash.ExecuteSlashCommand(*world.channel, ChatKind(7), "#c", "/frob");
     EXPECT_TRUE(world.sent.isEmpty());
     EXPECT_TRUE(world.status.Lines().isEmpty());
 }

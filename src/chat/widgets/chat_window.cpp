@@ -32,8 +32,8 @@ QWidget* Panel(QWidget* parent) {
 
 } // namespace
 
-Tchatcontrol::Tchatcontrol(int tag, QWidget* parent)
-    : QPushButton(QStringLiteral("Control"), parent), tag_(tag) {
+Tchatcontrol::Tchatcontrol(ChatKind kind, QWidget* parent)
+    : QPushButton(QStringLiteral("Control"), parent), kind_(kind) {
     setObjectName(QStringLiteral("controlbutton"));
     setFlat(true);
     QFont bold = font();
@@ -49,7 +49,6 @@ ChatWindow::ChatWindow(Tpickeritem& record, std::function<QByteArray()> ownNick,
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
     const bool channel = record.IsChannel();
-    const int tag = channel ? 1 : (record.IsPrivate() ? 2 : 3);
 
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -82,7 +81,7 @@ ChatWindow::ChatWindow(Tpickeritem& record, std::function<QByteArray()> ownNick,
     bottomLayout->addWidget(entry_, 1);
     centreLayout->addWidget(bottom);
 
-    control_ = new Tchatcontrol(tag, this);
+    control_ = new Tchatcontrol(record.kind, this);
     if (channel) {
         splitter_ = new QSplitter(Qt::Horizontal, this);
         splitter_->setHandleWidth(3);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/chat_kind.h"
 #include "chat/chat_links.h"
 #include "chat/chat_theme.h"
 #include "chat/chat_views.h"
@@ -19,16 +20,17 @@ class Tchattext;
 class Tnicklistbox;
 struct Tpickeritem;
 
-// The "Control" button of a chat window; its tag tells the chat's kind (1 channel,
-// 2 private, 3 DCC). Clicking it opens the chat menu.
+// The "Control" button of a chat window; its tag tells the chat's kind (the control tag of
+// ChatKindInfo). Clicking it opens the chat menu.
 class Tchatcontrol : public QPushButton {
     Q_OBJECT
 public:
-    Tchatcontrol(int tag, QWidget* parent = nullptr);
-    int Tag() const { return tag_; }
+    Tchatcontrol(ChatKind kind, QWidget* parent = nullptr);
+    ChatKind Kind() const { return kind_; }
+    int Tag() const { return KindInfo(kind_)->controlTag; }
 
 private:
-    int tag_;
+    ChatKind kind_;
 };
 
 // The window of one chat: the text view in the centre with the entry along the bottom;

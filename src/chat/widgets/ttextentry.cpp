@@ -1,7 +1,7 @@
 #include "chat/widgets/ttextentry.h"
 
-#include "base/guard.h"
 #include "base/entry_codes.h"
+#include "base/guard.h"
 
 #include <QKeyEvent>
 #include <QTextCursor>
@@ -30,7 +30,7 @@ void ApplyEntryTheme(QWidget& entry, const ChatTheme& theme) {
     entry.setPalette(palette);
 }
 
-Ttextentry::Ttextentry(int tag, QWidget* parent) : QPlainTextEdit(parent), tag_(tag) {
+Ttextentry::Ttextentry(ChatKind tag, QWidget* parent) : QPlainTextEdit(parent), tag_(tag) {
     setObjectName(QStringLiteral("entry"));
     setFrameShape(QFrame::NoFrame);
     setLineWrapMode(QPlainTextEdit::NoWrap);

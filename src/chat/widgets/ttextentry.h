@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/chat_kind.h"
 #include "chat/chat_theme.h"
 
 #include <QPlainTextEdit>
@@ -18,10 +19,10 @@ class Ttextentry : public QPlainTextEdit {
 public:
     static constexpr int kHistoryLimit = 99;
 
-    // tag: the kind of the chat (0 channel, 1 private, 2 DCC).
-    explicit Ttextentry(int tag, QWidget* parent = nullptr);
+    // tag: the kind of the chat the entry belongs to.
+    explicit Ttextentry(ChatKind tag, QWidget* parent = nullptr);
 
-    int Tag() const { return tag_; }
+    ChatKind Tag() const { return tag_; }
     QString text() const { return toPlainText(); }
     void setText(const QString& text);
 
@@ -49,7 +50,7 @@ private:
     void HistoryUp();
     void HistoryDown();
 
-    int tag_;
+    ChatKind tag_;
     qint32 textColour_ = 0;
     qint32 backColour_ = 0;
     QString fontName_;
