@@ -1,0 +1,284 @@
+#!/usr/bin/python3
+"""The demo companion against a real ngircd on loopback, with a raw socket playing the user.
+
+  demo_companion_test.py COMPANION NGIRCD
+
+Exits 77 (skipped) when ngircd is missing, unless CI is set, where that is a failure.
+"""
+
+import os
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+COMPANION = ""
+NGIRCD = ""
+TIMEOUT = 10.0  # seconds for any one expected line
+COLOUR, CTCP = "\x03", "\x01"
+
+
+def RunningUnderCi():
+    return os.environ.get("CI", "").strip().lower() not in ("", "0", "false")
+
+
+def FreeLoopbackPort():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+class Ngircd:
+    """ngircd on a port that was free a moment ago; a port taken meanwhile is tried again."""
+
+    def __init__(self):
+        self.folder = tempfile.TemporaryDirectory()
+        os.chmod(self.folder.name, 0o755)  # as root ngircd reads its config as "nobody"
+        for _ in range(5):
+            self.port = FreeLoopbackPort()
+            if self.StartOn(self.port):
+                return
+        raise RuntimeError("ngircd found every port taken")
+
+    def StartOn(self, port):
+        config = os.path.join(self.folder.name, "ngircd.conf")
+        with open(config, "w", encoding="utf-8") as file:
+            file.write(
+                "[Global]\nName = irc.test.local\nInfo = test\nListen = 127.0.0.1\n"
+                f"Ports = {port}\nMotdPhrase = test\n[Limits]\nMaxConnectionsIP = 0\n"
+                "MaxJoins = 0\nMaxNickLength = 30\nMaxPenaltyTime = 0\n"
+                "[Options]\nPAM = no\nDNS = no\nIdent = no\nRequireAuthPing = no\n"
+            )
+        os.chmod(config, 0o644)
+        self.process = subprocess.Popen(
+            [NGIRCD, "-n", "-f", config],
+            stdout=subprocess.PIPE,
+            stderr=subprocess.STDOUT,
+            text=True,
+            errors="replace",
+        )
+        listening = f"Now listening on [127.0.0.1]:{port} "
+        output = ""
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline:
+            line = self.process.stdout.readline()
+            output += line
+            if listening in line:
+                return True
+            if not line and self.process.poll() is not None:
+                break
+        self.Stop()
+        if "Address already in use" in output:
+            return False
+        raise RuntimeError("ngircd did not start:\n" + output)
+
+    def Stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(5)
+        self.process.stdout.close()
+
+
+class Companion:
+    def __init__(self, port, channel="#norvu", wait=2):
+        self.ready = tempfile.NamedTemporaryFile(delete=False)
+        self.ready.close()
+        os.unlink(self.ready.name)
+        self.result = None
+        self.process = subprocess.Popen(
+            [COMPANION, "--port", str(port), "--channel", channel, "--wait", str(wait),
+             "--ready", self.ready.name],
+            stdout=subprocess.PIPE,
+            stderr=subprocess.PIPE,
+            text=True,
+            errors="replace",
+        )
+
+    def Nick(self):
+        """Waits until the companion sits in its channel, and gives its nickname."""
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline and self.process.poll() is None:
+            if os.path.exists(self.ready.name):
+                with open(self.ready.name, encoding="utf-8") as ready:
+                    nick = ready.read().strip()
+                if nick:
+                    return nick
+            time.sleep(0.05)
+        raise AssertionError("the companion did not join: " + self.Finish()[1])
+
+    def Finish(self, timeout=TIMEOUT):
+        """Waits for the companion to end (killed after timeout); its exit code and output."""
+        if self.result is None:
+            try:
+                self.process.wait(timeout)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+            out, err = self.process.communicate()
+            self.result = self.process.returncode, out + err
+            if os.path.exists(self.ready.name):
+                os.unlink(self.ready.name)
+        return self.result
+
+
+class User:
+    """A raw IRC connection: what it was sent is kept, so a failed wait shows it all."""
+
+    def __init__(self, port, nick):
+        self.sock = socket.create_connection(("127.0.0.1", port), TIMEOUT)
+        self.nick = nick
+        self.pending = b""
+        self.seen = []
+        self.Send(f"NICK {nick}")
+        self.Send(f"USER {nick} 0 * :test user")
+        self.Expect(lambda w: w[1] == "001")
+
+    def Send(self, line):
+        self.sock.sendall(line.encode("utf-8", errors="surrogateescape") + b"\r\n")
+
+    def SendBytes(self, data):
+        self.sock.sendall(data + b"\r\n")
+
+    def Expect(self, matches, what="a line"):
+        """Reads until a line whose words (source, command, params..., text) match."""
+        deadline = time.monotonic() + TIMEOUT
+        while True:
+            while b"\n" in self.pending:
+                raw, self.pending = self.pending.split(b"\n", 1)
+                line = raw.rstrip(b"\r").decode("utf-8", errors="replace")
+                self.seen.append(line)
+                words = Words(line)
+                if words[1] == "PING":
+                    self.Send("PONG :" + words[-1])
+                elif matches(words):
+                    return words
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise AssertionError(f"{self.nick} never got {what}; it got:\n" + "\n".join(self.seen))
+            self.sock.settimeout(left)
+            try:
+                data = self.sock.recv(4096)
+            except socket.timeout:
+                continue
+            if not data:
+                raise AssertionError(f"{self.nick} lost the connection waiting for {what}")
+            self.pending += data
+
+    def Close(self):
+        self.sock.close()
+
+
+def Words(line):
+    """[source nick, command, params..., trailing text]."""
+    source = ""
+    if line.startswith(":"):
+        prefix, _, line = line.partition(" ")
+        source = prefix[1:].split("!", 1)[0]
+    line, _, text = line.partition(" :")
+    return [source] + line.split() + [text]
+
+
+class DemoCompanionTest(unittest.TestCase):
+    def setUp(self):
+        self.server = Ngircd()
+        self.addCleanup(self.server.folder.cleanup)
+        self.addCleanup(self.server.Stop)
+
+    def StartCompanion(self, **kwargs):
+        companion = Companion(self.server.port, **kwargs)
+        self.addCleanup(companion.Finish, 0)
+        return companion
+
+    def test_a_user_who_joins_is_made_operator_greeted_and_answered(self):
+        companion = self.StartCompanion()
+        bot = companion.Nick()
+        user = User(self.server.port, "tester")
+        self.addCleanup(user.Close)
+        user.Send("JOIN #norvu")
+        names = user.Expect(lambda w: w[1] == "353", "the names")
+        self.assertIn("@" + bot, names[-1].split(), "the companion joined first, so it is operator")
+
+        user.Expect(lambda w: w[:4] == [bot, "MODE", "#norvu", "+o"] and w[4] == "tester", "+o")
+        greeting = user.Expect(lambda w: w[:3] == [bot, "PRIVMSG", "#norvu"], "the greeting")[-1]
+        self.assertIn(COLOUR, greeting)
+        self.assertIn("https://", greeting)
+        action = user.Expect(lambda w: w[:3] == [bot, "PRIVMSG", "#norvu"], "the action")[-1]
+        self.assertEqual(action, f"{CTCP}ACTION waves at tester{CTCP}")
+        user.Expect(lambda w: w[:3] == [bot, "TOPIC", "#norvu"] and "tester" in w[-1], "a topic")
+        user.Expect(lambda w: w[:3] == [bot, "PRIVMSG", "tester"], "the private message")
+
+        user.Send(f"PRIVMSG {bot} :hello there")
+        answer = user.Expect(lambda w: w[:3] == [bot, "PRIVMSG", "tester"], "an answer")[-1]
+        self.assertIn("hello there", answer)
+        user.Send("PRIVMSG #norvu :anyone here?")
+        user.Expect(lambda w: w[:3] == [bot, "PRIVMSG", "#norvu"] and "tester" in w[-1], "a reply")
+
+        for request, check in [
+            ("VERSION", lambda reply: "NorvuIRC demo companion" in reply),
+            ("PING 12345", lambda reply: reply == "PING 12345"),
+            ("TIME", lambda reply: reply.startswith("TIME ") and len(reply) > 10),
+        ]:
+            user.Send(f"PRIVMSG {bot} :{CTCP}{request}{CTCP}")
+            reply = user.Expect(lambda w: w[:3] == [bot, "NOTICE", "tester"], request)[-1]
+            self.assertTrue(reply.startswith(CTCP) and reply.endswith(CTCP), reply)
+            self.assertTrue(check(reply.strip(CTCP)), f"{request}: {reply!r}")
+
+        user.Close()
+        self.server.Stop()
+        code, printed = companion.Finish()
+        self.assertEqual((code, printed), (0, ""), "it stops with the server, quietly")
+
+    def test_odd_input_is_survived(self):
+        companion = self.StartCompanion()
+        bot = companion.Nick()
+        user = User(self.server.port, "oddity")
+        self.addCleanup(user.Close)
+        for odd in [
+            b"PRIVMSG %s :\x01\x01",
+            b"PRIVMSG %s :\x01",
+            b"PRIVMSG %s :\x01VERSION",
+            b"PRIVMSG %s :\x01PING",
+            b"PRIVMSG %s :\xff\xfe\x80 not utf-8 \xc3",
+            b"PRIVMSG %s ::::",
+            b"PRIVMSG %s :" + b"x" * 480,
+            b"NOTICE %s :\x01VERSION\x01",
+        ]:
+            user.SendBytes(odd % bot.encode())
+        user.Send(f"PRIVMSG {bot} :{CTCP}VERSION{CTCP}")
+        user.Expect(lambda w: w[:3] == [bot, "NOTICE", "oddity"] and "VERSION Norvu" in w[-1], "VERSION")
+        self.assertIsNone(companion.process.poll(), "the companion still runs")
+        self.assertEqual(companion.Finish(0.1)[1], "")
+
+    def test_a_taken_nickname_is_replaced(self):
+        squatter = User(self.server.port, "NorvuBot")
+        self.addCleanup(squatter.Close)
+        companion = self.StartCompanion(channel="#clash")
+        bot = companion.Nick()
+        self.assertNotEqual(bot.lower(), "norvubot")
+        squatter.Send("JOIN #clash")
+        squatter.Expect(lambda w: w[:3] == [bot, "MODE", "#clash"] and w[3:5] == ["+o", "NorvuBot"], "+o")
+
+    def test_it_waits_for_the_server_then_gives_up(self):
+        port = self.server.port
+        self.server.Stop()
+        started = time.monotonic()
+        code, printed = Companion(port, wait=1).Finish()
+        self.assertEqual(code, 1)
+        self.assertIn("no IRC server", printed)
+        self.assertGreaterEqual(time.monotonic() - started, 1.0, "it waited before giving up")
+
+
+def main():
+    global COMPANION, NGIRCD
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    COMPANION, NGIRCD = sys.argv[1], sys.argv[2]
+    if not os.access(NGIRCD, os.X_OK):
+        print(f"ngircd is not installed at {NGIRCD}")
+        sys.exit(1 if RunningUnderCi() else 77)
+    unittest.main(argv=sys.argv[:1], verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
