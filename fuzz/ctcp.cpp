@@ -34,28 +34,23 @@ const char* const kCommands[] = {"PRIVMSG", "NOTICE"};
 
 struct World {
     World()
-        : soundFolder(folder.path() + "/sounds/"), registry(status, events, folder.path() + "/"),
-          handler(registry, status, events, traits), messages(registry, events),
-          inquiries(registry, status, events), sounds(registry, events),
-          requests(registry, events, sounds), replies(inquiries, events) {
+        : soundFolder(folder.path() + "/sounds/"),
+          registry(status, events, folder.path() + "/", server, server),
+          handler(registry, status, events, traits, server, server),
+          messages(registry, events, server), inquiries(registry, status, events, server),
+          sounds(registry, events, server), requests(registry, events, sounds, server),
+          replies(inquiries, events) {
         QDir().mkpath(soundFolder);
         for (const QString& name : {soundFolder + "ding.wav", folder.path() + "/secret.wav"}) {
             QFile file(name);
             (void)file.open(QIODevice::WriteOnly);
         }
-        ChatRegistry::Hooks chatHooks;
-        chatHooks.ownNick = [] { return QByteArrayLiteral("Me"); };
-        registry.SetHooks(std::move(chatHooks));
-        UserLineHandler::Hooks hooks;
-        hooks.ownNick = [] { return QByteArrayLiteral("Me"); };
-        handler.SetHooks(std::move(hooks));
         handler.SetMessageHandler(&messages);
         inquiries.SetClock([] { return qint64(1'000'000); });
 
         SoundRequests::Hooks soundHooks;
         soundHooks.soundFolder = [this] { return soundFolder; };
         soundHooks.acceptRequests = [] { return true; };
-        soundHooks.ownNick = [] { return QByteArrayLiteral("Me"); };
         soundHooks.playSound = [this](const QString& path) { CheckInside(path); };
         soundHooks.sendFile = [this](const QByteArray&, const QString& name, const QString& from) {
             CheckInside(QDir(from).filePath(name));
@@ -63,17 +58,13 @@ struct World {
         sounds.SetHooks(std::move(soundHooks));
 
         CtcpRequests::Hooks requestHooks;
-        requestHooks.sendServerLine = [this](const QByteArray& line) { sent += line.size(); };
         requestHooks.versionReply = [] { return CtcpReplyText{true, QStringLiteral("v")}; };
         requestHooks.timeReply = [] { return CtcpReplyText{true, QStringLiteral("t")}; };
         requestHooks.pingReply = [] { return CtcpReplyText{true, QStringLiteral("p")}; };
-        requestHooks.dcc.handleDccSendOffer = [this](const QByteArray&, const QByteArray&,
-                                                     const QByteArray& body,
-                                                     const QByteArray&) { sent += body.size(); };
         requests.SetHooks(std::move(requestHooks));
+        dccRegistration = requests.DccHandlers().Add(dccOffers);
 
         MessageHandler::Hooks messageHooks;
-        messageHooks.sendServerLine = [this](const QByteArray& line) { sent += line.size(); };
         messageHooks.awayOn = [] { return true; };
         messageHooks.awayText = [] { return QStringLiteral("away"); };
         messageHooks.ctcpRequest = [this](const UserLine& line, const QByteArray& body) {
@@ -112,6 +103,8 @@ struct World {
     QString soundFolder;
     StatusHistory status;
     ProgramEvents events;
+    QString ownNick = QStringLiteral("Me");
+    fuzz::CountingServerSide server{ownNick};
     ChatRegistry registry;
     ServerTraits traits;
     UserLineHandler handler;
@@ -120,7 +113,16 @@ struct World {
     SoundRequests sounds;
     CtcpRequests requests;
     CtcpReplies replies;
-    qsizetype sent = 0;
+    // Takes the file offers, as DCC receive would.
+    struct CountingOffers : DccOfferHandler {
+        bool HandleDccSendOffer(const QByteArray&, const QByteArray&, const QByteArray& body,
+                                const QByteArray&) override {
+            taken += body.size();
+            return true;
+        }
+        qsizetype taken = 0;
+    } dccOffers;
+    FilterList<DccOfferHandler>::Registration dccRegistration;
 };
 
 } // namespace

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "session/own_nick_source.h"
+#include "session/server_line_sender.h"
+
 #include <QGuiApplication>
 
 namespace norvu::fuzz {
@@ -13,6 +16,18 @@ inline void StartGuiApplication() {
     static QGuiApplication* app = new QGuiApplication(argc, argv);
     (void)app;
 }
+
+// The session's side without a session: counts the bytes sent; the own nick is a text.
+class CountingServerSide final : public ServerLineSender, public OwnNickSource {
+public:
+    explicit CountingServerSide(const QString& ownNick) : ownNick_(ownNick) {}
+    void SendServerLine(const QByteArray& line, SendLane) override { sent += line.size(); }
+    QByteArray OwnNick() const override { return ownNick_.toUtf8(); }
+    qsizetype sent = 0;
+
+private:
+    const QString& ownNick_;
+};
 
 // The world an input runs in, renewed every `every` inputs: chats and the status history
 // only grow.

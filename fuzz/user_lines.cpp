@@ -28,20 +28,16 @@ const char* const kSenders[] = {"Me", "Op", "Joe", "Ann", "me", "Zed", "x"};
 
 struct World {
     World()
-        : registry(status, events, folder.path() + "/"), handler(registry, status, events, traits),
-          messages(registry, events) {
+        : registry(status, events, folder.path() + "/", server, server),
+          handler(registry, status, events, traits, server, server),
+          messages(registry, events, server) {
         UserLineHandler::Hooks hooks;
-        hooks.sendServerLine = [this](const QByteArray& line) { sent += line.size(); };
-        hooks.ownNick = [this] { return ownNick.toUtf8(); };
         hooks.ownNickChanged = [this](const QByteArray& nick) {
             ownNick = QString::fromLatin1(nick);
         };
         hooks.joinOnInvite = [] { return true; };
         handler.SetHooks(std::move(hooks));
         handler.SetMessageHandler(&messages);
-        ChatRegistry::Hooks chatHooks;
-        chatHooks.ownNick = [this] { return ownNick.toUtf8(); };
-        registry.SetHooks(std::move(chatHooks));
         Reset();
     }
     void Reset() {
@@ -58,12 +54,12 @@ struct World {
     QTemporaryDir folder;
     StatusHistory status;
     ProgramEvents events;
+    QString ownNick;
+    fuzz::CountingServerSide server{ownNick};
     ChatRegistry registry;
     ServerTraits traits;
     UserLineHandler handler;
     MessageHandler messages;
-    QString ownNick;
-    qsizetype sent = 0;
 };
 
 } // namespace

@@ -100,10 +100,11 @@ void Client::WireServerList() {
                           [session](const QByteArray& line) { session->SendServerLine(line); },
                           [this](const QString& text) { status_.AddStatus(text); }});
 
-    session_->Hooks().recordRecentServer = [this, session] {
-        servers_->Recent().Add(session->ServerLabel(), session->ServerHost(),
-                               session->ServerPort());
-    };
+    session->LoginSteps().InsertAfter(
+        QStringLiteral("ready"), QStringLiteral("record recent server"), [this, session] {
+            servers_->Recent().Add(session->ServerLabel(), session->ServerHost(),
+                                   session->ServerPort());
+        });
     const auto showSessionButtons = [this, session] {
         Guarded([&] { servers_->SetConnectionState(session->ConnectionState()); });
     };

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "base/asker.h"
 #include "app/settings.h"
-#include "base/step_sequence.h"
+#include "base/asker.h"
 #include "base/program_events.h"
 #include "base/status_history.h"
+#include "base/step_sequence.h"
 #include "session/server_link.h"
 
 #include <QObject>
@@ -68,7 +68,7 @@ public:
     ServerReplies& ServerReplyHandler() { return *serverReplies_; }
     // The ISON answer; the notify list gives it its view (SetView).
     IsonReply& IsonHandler() { return *isonReply_; }
-    // CTCP requests; the DCC subsystems fill in GetHooks().dcc.
+    // CTCP requests; the DCC subsystems register their handlers into DccHandlers().
     CtcpRequests& CtcpRequestHandler() { return *ctcpRequests_; }
     CtcpReplies& CtcpReplyHandler() { return *ctcpReplies_; }
     // CTCP SOUND and "!nick file"; playing and sending by DCC are hooks of their own.

@@ -7,7 +7,11 @@
 #include "chat/chat_picker.h"
 #include "chat/chat_registry.h"
 #include "handlers/channel_replies.h"
+#include "handlers/ctcp_replies.h"
+#include "handlers/ctcp_requests.h"
+#include "handlers/inquiry_replies.h"
 #include "handlers/messages.h"
+#include "handlers/sound_requests.h"
 #include "handlers/user_lines.h"
 #include "session/session.h"
 
@@ -15,10 +19,8 @@ namespace norvu {
 
 void Client::WireChats() {
     IrcSession* session = session_.get();
-    chats_ = std::make_unique<ChatRegistry>(status_, events_, programFolder_);
+    chats_ = std::make_unique<ChatRegistry>(status_, events_, programFolder_, *session, *session);
     ChatRegistry::Hooks chatHooks;
-    chatHooks.sendServerLine = [session](const QByteArray& line) { session->SendServerLine(line); };
-    chatHooks.ownNick = [session] { return session->OwnNick(); };
     chatHooks.changeNick = [this](const QString& nick) { nicknames_->ChangeNick(nick); };
     chatHooks.ignoreAllPrivateChat = [this] { return settings_.Values().ignoreAllPrivateChat; };
     chatHooks.autoLog = [this] { return settings_.Values().misc.autoLog; };
@@ -29,36 +31,58 @@ void Client::WireChats() {
     pickerHooks.leaveMessageOn = [this] { return settings_.Values().messages.xleave; };
     pickerHooks.leaveMessage = [this] { return settings_.Values().messages.leave; };
     picker_->SetHooks(std::move(pickerHooks));
-    // The end of a session selects whatever the first row of the picker shows.
-    session->Hooks().pickerSelectFirstRow = [this] {
-        picker_->Press(20, 10, Qt::LeftButton, false);
-    };
 
     WireInquiries();
     WireSlashCommands();
 
-    messages_ = std::make_unique<MessageHandler>(*chats_, events_);
-    MessageHandler::Hooks messageHooks;
-    // Only the away text goes out from here: an automatic answer.
-    messageHooks.sendServerLine = [session](const QByteArray& line) {
-        session->SendServerLine(line, SendLane::Automatic);
-    };
-    messageHooks.awayOn = [session] { return session->Settings().xaway; };
-    messageHooks.awayText = [session] { return session->Settings().away; };
-    messages_->SetHooks(std::move(messageHooks));
     WireCtcp();
 
-    channelReplies_ = std::make_unique<ChannelReplies>(*chats_, events_, session->Traits());
+    // After the CTCP handlers, so the message handler gets every hook at once.
+    messages_ = std::make_unique<MessageHandler>(*chats_, events_, *session);
+    MessageHandler::Hooks messageHooks;
+    messageHooks.awayOn = [session] { return session->Settings().xaway; };
+    messageHooks.awayText = [session] { return session->Settings().away; };
+    CtcpRequests* requests = ctcpRequests_.get();
+    CtcpReplies* replies = ctcpReplies_.get();
+    SoundRequests* sounds = soundRequests_.get();
+    messageHooks.ctcpRequest = [requests](const UserLine& line, const QByteArray& body) {
+        requests->HandleCtcpRequest(line, body);
+    };
+    messageHooks.ctcpReply = [replies](const UserLine& line, const QByteArray& body) {
+        return replies->HandleCtcpReply(line, body);
+    };
+    messageHooks.soundRequest = [sounds](const UserLine& line) {
+        sounds->HandleSoundRequest(line);
+    };
+    messages_->SetHooks(std::move(messageHooks));
+    // A new session answers everybody's first private message again.
+    connect(session, &IrcSession::SessionEnded, this,
+            [this] { Guarded([this] { messages_->ForgetAwayAnswers(); }); });
+
+    channelReplies_ =
+        std::make_unique<ChannelReplies>(*chats_, events_, session->Traits(), *session);
     ChannelReplies::Hooks replyHooks;
-    replyHooks.ownNick = [session] { return session->OwnNick(); };
     replyHooks.initialModes = [this](const QByteArray& channel, const QByteArray& modes) {
         userLines_->ApplyInitialModes(channel, modes);
+    };
+    InquiryReplies* inquiryReplies = inquiryReplies_.get();
+    replyHooks.namesForInquiry = [inquiryReplies](const QByteArray& channel,
+                                                  const QByteArray& names) {
+        inquiryReplies->AddNames(channel, names);
+    };
+    replyHooks.namesEnded = [inquiryReplies](const QByteArray& channel) {
+        inquiryReplies->NamesEnded(channel);
     };
     channelReplies_->SetHooks(std::move(replyHooks));
     channelReplies_->Install(session->Replies());
 
     WireUserLines();
-    session->Hooks().removeAllChats = [this] { chats_->RemoveAllChats(); };
+    session->EndSteps().InsertAfter(QStringLiteral("stop ident"), QStringLiteral("remove chats"),
+                                    [this] { chats_->RemoveAllChats(); });
+    // The end of a session selects whatever the first row of the picker shows.
+    session->EndSteps().InsertAfter(QStringLiteral("remove chats"),
+                                    QStringLiteral("picker first row"),
+                                    [this] { picker_->Press(20, 10, Qt::LeftButton, false); });
     shutdown_.Append(QStringLiteral("free chats"), [this] { chats_->CloseAllChats(); });
 }
 

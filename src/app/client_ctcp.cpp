@@ -15,19 +15,15 @@ namespace norvu {
 void Client::WireCtcp() {
     IrcSession* session = session_.get();
 
-    soundRequests_ = std::make_unique<SoundRequests>(*chats_, events_);
+    soundRequests_ = std::make_unique<SoundRequests>(*chats_, events_, *session);
     SoundRequests::Hooks soundHooks;
     soundHooks.soundFolder = [this] { return settings_.Values().sound.pDefaultSoundPath; };
     soundHooks.acceptRequests = [this] { return settings_.Values().sound.rAccept; };
-    soundHooks.ownNick = [session] { return session->OwnNick(); };
     // allSoundsDisabled, playSound and sendFile come with the event sounds and DCC send.
     soundRequests_->SetHooks(std::move(soundHooks));
 
-    ctcpRequests_ = std::make_unique<CtcpRequests>(*chats_, events_, *soundRequests_);
+    ctcpRequests_ = std::make_unique<CtcpRequests>(*chats_, events_, *soundRequests_, *session);
     CtcpRequests::Hooks requestHooks;
-    requestHooks.sendServerLine = [session](const QByteArray& line) {
-        session->SendServerLine(line, SendLane::Automatic);
-    };
     requestHooks.versionReply = [this] {
         const MessageSettings& m = settings_.Values().messages;
         return CtcpReplyText{m.xversion, m.version};
@@ -40,24 +36,10 @@ void Client::WireCtcp() {
         const MessageSettings& m = settings_.Values().messages;
         return CtcpReplyText{m.xping, m.ping};
     };
-    // The DCC offers are dropped until the DCC subsystems fill in requestHooks.dcc.
+    // The DCC offers are dropped until the DCC subsystems register into DccHandlers().
     ctcpRequests_->SetHooks(std::move(requestHooks));
 
     ctcpReplies_ = std::make_unique<CtcpReplies>(*inquiries_, events_);
-
-    MessageHandler::Hooks& messageHooks = messages_->GetHooks();
-    messageHooks.ctcpRequest = [this](const UserLine& line, const QByteArray& body) {
-        ctcpRequests_->HandleCtcpRequest(line, body);
-    };
-    messageHooks.ctcpReply = [this](const UserLine& line, const QByteArray& body) {
-        return ctcpReplies_->HandleCtcpReply(line, body);
-    };
-    messageHooks.soundRequest = [this](const UserLine& line) {
-        soundRequests_->HandleSoundRequest(line);
-    };
-    // A new session answers everybody's first private message again.
-    connect(session, &IrcSession::SessionEnded, this,
-            [this] { Guarded([this] { messages_->ForgetAwayAnswers(); }); });
 }
 
 } // namespace norvu

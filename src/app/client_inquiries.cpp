@@ -5,27 +5,34 @@
 
 #include "handlers/host_lookup.h"
 #include "handlers/inquiries.h"
+#include "handlers/inquiry_replies.h"
 #include "session/session.h"
 
 namespace norvu {
 
 void Client::WireInquiries() {
     IrcSession* session = session_.get();
-    inquiries_ = std::make_unique<Inquiries>(*chats_, status_, events_);
+    inquiries_ = std::make_unique<Inquiries>(*chats_, status_, events_, *session);
     Inquiries* inquiries = inquiries_.get();
     dnsLookup_ = std::make_unique<HostLookup>(
         [inquiries](const QString& address) { inquiries->HostLookedUp(address); });
     HostLookup* lookup = dnsLookup_.get();
+    // The answers: their rows go into the reply table with the other replies.
+    inquiryReplies_ = std::make_unique<InquiryReplies>(*inquiries_, events_);
 
     Inquiries::Hooks hooks;
-    hooks.sendServerLine = [session](const QByteArray& line) { session->SendServerLine(line); };
     hooks.lookupHost = [lookup](const QString& host) { lookup->LookupHost(host); };
     hooks.cancelLookup = [lookup] { lookup->Cancel(); };
     inquiries_->SetHooks(std::move(hooks));
 
-    session->Hooks().expireInquiries = [inquiries] { inquiries->ExpireInquiries(); };
-    session->Hooks().discardInquiries = [inquiries] { inquiries->DiscardAll(); };
-    session->Hooks().forgetDnsLookup = [inquiries] { inquiries->ForgetDnsLookup(); };
+    session->HousekeepingSteps().Append(QStringLiteral("expire inquiries"),
+                                        [inquiries] { inquiries->ExpireInquiries(); });
+    session->EndSteps().InsertAfter(QStringLiteral("stop reading"),
+                                    QStringLiteral("discard inquiries"),
+                                    [inquiries] { inquiries->DiscardAll(); });
+    session->EndSteps().InsertAfter(QStringLiteral("remember first nick"),
+                                    QStringLiteral("forget dns lookup"),
+                                    [inquiries] { inquiries->ForgetDnsLookup(); });
 }
 
 } // namespace norvu

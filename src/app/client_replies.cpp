@@ -24,17 +24,7 @@ void Client::WireReplies() {
     connect(session, &IrcSession::SessionEnded, this,
             [serverReplies] { Guarded([&] { serverReplies->ForgetOpenList(); }); });
 
-    inquiryReplies_ = std::make_unique<InquiryReplies>(*inquiries_, events_);
     inquiryReplies_->Install(table);
-    InquiryReplies* inquiryReplies = inquiryReplies_.get();
-    ChannelReplies::Hooks& channelHooks = channelReplies_->GetHooks();
-    channelHooks.namesForInquiry = [inquiryReplies](const QByteArray& channel,
-                                                    const QByteArray& names) {
-        inquiryReplies->AddNames(channel, names);
-    };
-    channelHooks.namesEnded = [inquiryReplies](const QByteArray& channel) {
-        inquiryReplies->NamesEnded(channel);
-    };
 
     isonReply_ = std::make_unique<IsonReply>(status_, events_, *inquiries_);
     isonReply_->Install(table);

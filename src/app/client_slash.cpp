@@ -16,10 +16,9 @@ namespace norvu {
 
 void Client::WireSlashCommands() {
     IrcSession* session = session_.get();
-    slash_ = std::make_unique<SlashCommands>(*chats_, *inquiries_, status_, events_);
+    slash_ =
+        std::make_unique<SlashCommands>(*chats_, *inquiries_, status_, events_, *session, *session);
     SlashCommands::Hooks hooks;
-    hooks.sendServerLine = [session](const QByteArray& line) { session->SendServerLine(line); };
-    hooks.ownNick = [session] { return session->OwnNick(); };
     hooks.leaveMessageOn = [this] { return settings_.Values().messages.xleave; };
     hooks.leaveMessage = [this] { return settings_.Values().messages.leave; };
     // The user's own "/sound" plays through the player of the sounds other users ask for,

@@ -2,26 +2,34 @@
 
 #include "base/guard.h"
 
+#include <stdexcept>
+
 namespace norvu {
 
 void StepSequence::Append(const QString& name, Step step) {
+    if (Contains(name))
+        throw std::logic_error("step listed twice: " + name.toStdString());
     steps_.push_back({name, std::move(step)});
 }
 
-bool StepSequence::InsertBefore(const QString& existing, const QString& name, Step step) {
+qsizetype StepSequence::Anchor(const QString& existing, const QString& name) const {
+    if (Contains(name))
+        throw std::logic_error("step listed twice: " + name.toStdString());
     const qsizetype at = Find(existing);
     if (at < 0)
-        return false;
-    steps_.insert(steps_.begin() + at, Entry{name, std::move(step)});
-    return true;
+        throw std::logic_error("no step \"" + existing.toStdString() + "\" to place \"" +
+                               name.toStdString() + "\" next to");
+    return at;
 }
 
-bool StepSequence::InsertAfter(const QString& existing, const QString& name, Step step) {
-    const qsizetype at = Find(existing);
-    if (at < 0)
-        return false;
+void StepSequence::InsertBefore(const QString& existing, const QString& name, Step step) {
+    const qsizetype at = Anchor(existing, name);
+    steps_.insert(steps_.begin() + at, Entry{name, std::move(step)});
+}
+
+void StepSequence::InsertAfter(const QString& existing, const QString& name, Step step) {
+    const qsizetype at = Anchor(existing, name);
     steps_.insert(steps_.begin() + at + 1, Entry{name, std::move(step)});
-    return true;
 }
 
 QStringList StepSequence::Run() const {

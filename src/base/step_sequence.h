@@ -7,16 +7,19 @@
 
 namespace norvu {
 
-// An ordered list of named steps, used for start-up and shut-down. Subsystems add their
-// steps at the place the order asks for, by naming a step that is already there.
+// An ordered list of named steps: start-up, shut-down, and the session's login completion,
+// housekeeping and end. Subsystems add their steps at the place the order asks for, by
+// naming a step that is already there.
 class StepSequence {
 public:
     using Step = std::function<void()>;
 
     void Append(const QString& name, Step step);
-    // Insert next to an existing step; false (and nothing added) when it isn't there.
-    bool InsertBefore(const QString& existing, const QString& name, Step step);
-    bool InsertAfter(const QString& existing, const QString& name, Step step);
+    // Insert next to an existing step. A missing anchor or a name used twice is a wiring
+    // mistake: it throws std::logic_error, so it fails at start-up and in tests instead of
+    // leaving a step out without a word.
+    void InsertBefore(const QString& existing, const QString& name, Step step);
+    void InsertAfter(const QString& existing, const QString& name, Step step);
 
     // Runs every step in order. A step that fails stops only itself: a later step such as
     // writing the settings must not be lost because an earlier one threw. Returns the
@@ -32,6 +35,8 @@ private:
         Step step;
     };
     qsizetype Find(const QString& name) const;
+    // The index of existing; throws when it is missing or name is taken.
+    qsizetype Anchor(const QString& existing, const QString& name) const;
 
     std::vector<Entry> steps_;
 };

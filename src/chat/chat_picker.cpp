@@ -201,15 +201,14 @@ void ChatPicker::CloseOrLeave(Tpickeritem* entry) {
 
 void ChatPicker::LeaveChannel(Tpickeritem& channel) {
     const QByteArray name = channel.name;
-    auto& send = registry_.GetHooks().sendServerLine;
+    ServerLineSender& sender = registry_.Sender();
     if (hooks_.leaveMessageOn && hooks_.leaveMessageOn() && hooks_.leaveMessage) {
         // An empty message would only earn an error reply from the server.
         const QString text = EscapeEntryCodes(hooks_.leaveMessage());
-        if (!text.isEmpty() && send)
-            send(lines::Privmsg(name, text.toUtf8()));
+        if (!text.isEmpty())
+            sender.SendServerLine(lines::Privmsg(name, text.toUtf8()), SendLane::User);
     }
-    if (send)
-        send(lines::Part(name));
+    sender.SendServerLine(lines::Part(name), SendLane::User);
     status_.AddStatus(QStringLiteral("Left ") + DecodeProtocolText(name) + QStringLiteral("."));
     registry_.CloseChannelChat(name);
 }

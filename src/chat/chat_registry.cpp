@@ -27,8 +27,10 @@ constexpr GroupHeader kHeaders[] = {
 } // namespace
 
 ChatRegistry::ChatRegistry(StatusHistory& status, ProgramEvents& events,
-                           const QString& programFolder, QObject* parent)
-    : QObject(parent), status_(status), events_(events), log_(status, programFolder) {
+                           const QString& programFolder, ServerLineSender& sender,
+                           const OwnNickSource& ownNick, QObject* parent)
+    : QObject(parent), sender_(sender), ownNick_(ownNick), status_(status), events_(events),
+      log_(status, programFolder) {
     for (const GroupHeader& header : kHeaders)
         AddHeader(QString::fromLatin1(header.key), QString::fromLatin1(header.caption),
                   header.image);
@@ -87,7 +89,7 @@ int ChatRegistry::InsertPosition(int headerImage, int chatImage) const {
 }
 
 QByteArray ChatRegistry::OwnNick() const {
-    return hooks_.ownNick ? hooks_.ownNick() : QByteArray();
+    return ownNick_.OwnNick();
 }
 
 Tpickeritem* ChatRegistry::CreateChat(ChatKind kind, const QByteArray& caption) {
@@ -258,8 +260,7 @@ void ChatRegistry::JoinChannel(const QByteArray& name) {
         status_.AddStatus(QStringLiteral("You are already on ") + shown + QStringLiteral("."));
         return;
     }
-    if (hooks_.sendServerLine)
-        hooks_.sendServerLine(lines::Join(channel));
+    sender_.SendServerLine(lines::Join(channel), SendLane::User);
     status_.AddStatus(QStringLiteral("Trying to Join ") + shown + QStringLiteral("."));
 }
 

@@ -3,6 +3,8 @@
 #include "chat/chat_log.h"
 #include "chat/chat_views.h"
 #include "chat/tpickeritem.h"
+#include "session/own_nick_source.h"
+#include "session/server_line_sender.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -25,9 +27,6 @@ class ChatRegistry : public QObject {
 public:
     // What the registry needs from the rest of the program; unset hooks do nothing.
     struct Hooks {
-        std::function<void(const QByteArray& line)> sendServerLine;
-        // The own nickname as the server knows it (its bytes as received).
-        std::function<QByteArray()> ownNick;
         // The own nickname: at once while disconnected, else asked of the server.
         std::function<void(const QString& nick)> changeNick;
         // "Ignore All Requests for Private Chat".
@@ -39,11 +38,12 @@ public:
     };
 
     ChatRegistry(StatusHistory& status, ProgramEvents& events, const QString& programFolder,
-                 QObject* parent = nullptr);
+                 ServerLineSender& sender, const OwnNickSource& ownNick, QObject* parent = nullptr);
     ~ChatRegistry() override;
 
     void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
-    Hooks& GetHooks() { return hooks_; }
+    const Hooks& GetHooks() const { return hooks_; }
+    ServerLineSender& Sender() const { return sender_; }
     // Null: chats get no windows, only their text. A factory also builds the windows of the
     // chats that have none yet, which then show the text written so far.
     void SetWindowFactory(ChatWindowFactory* factory);
@@ -119,6 +119,8 @@ private:
     int InsertPosition(int headerImage, int chatImage) const;
     QByteArray OwnNick() const;
 
+    ServerLineSender& sender_;
+    const OwnNickSource& ownNick_;
     StatusHistory& status_;
     ProgramEvents& events_;
     ChatLog log_;

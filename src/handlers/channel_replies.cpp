@@ -28,8 +28,8 @@ char NickListRank(ServerTraits::Rank rank) {
 } // namespace
 
 ChannelReplies::ChannelReplies(ChatRegistry& registry, ProgramEvents& events,
-                               const ServerTraits& traits)
-    : registry_(registry), events_(events), traits_(traits) {}
+                               const ServerTraits& traits, const OwnNickSource& ownNick)
+    : registry_(registry), events_(events), traits_(traits), ownNick_(ownNick) {}
 
 void ChannelReplies::Install(ReplyTable& table) {
     table.Add("324", 4, [this](const ServerLine& line) { OnChannelModes(line); });
@@ -90,7 +90,7 @@ void ChannelReplies::OnNames(const ServerLine& line) {
             hooks_.namesForInquiry(channel, " " + names);
         return;
     }
-    const QByteArray own = hooks_.ownNick ? hooks_.ownNick() : QByteArray();
+    const QByteArray own = ownNick_.OwnNick();
     QList<QPair<char, QByteArray>> members;
     for (const QByteArray& name : names.split(' ')) {
         if (name.isEmpty())

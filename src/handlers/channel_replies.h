@@ -2,6 +2,8 @@
 
 #include "session/reply_table.h"
 
+#include "session/own_nick_source.h"
+
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -17,8 +19,6 @@ class ServerTraits;
 class ChannelReplies {
 public:
     struct Hooks {
-        // The own nickname as the server knows it (its bytes as received).
-        std::function<QByteArray()> ownNick;
         // The user-line handler's ApplyInitialModes: the channel's modes ("+ntl 25") set
         // silently.
         std::function<void(const QByteArray& channel, const QByteArray& modes)> initialModes;
@@ -30,9 +30,9 @@ public:
 
     // traits: what the server announced; the names' rank marks and channel names are read
     // by it.
-    ChannelReplies(ChatRegistry& registry, ProgramEvents& events, const ServerTraits& traits);
+    ChannelReplies(ChatRegistry& registry, ProgramEvents& events, const ServerTraits& traits,
+                   const OwnNickSource& ownNick);
     void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
-    Hooks& GetHooks() { return hooks_; }
     // Adds the rows 324, 332, 353 and 366.
     void Install(ReplyTable& table);
 
@@ -49,6 +49,7 @@ private:
     ChatRegistry& registry_;
     ProgramEvents& events_;
     const ServerTraits& traits_;
+    const OwnNickSource& ownNick_;
     Hooks hooks_;
 };
 

@@ -48,8 +48,9 @@ QByteArray Converted(const QString& text) {
 
 } // namespace
 
-CtcpRequests::CtcpRequests(ChatRegistry& registry, ProgramEvents& events, SoundRequests& sounds)
-    : registry_(registry), events_(events), sounds_(sounds) {}
+CtcpRequests::CtcpRequests(ChatRegistry& registry, ProgramEvents& events, SoundRequests& sounds,
+                           ServerLineSender& sender)
+    : registry_(registry), events_(events), sounds_(sounds), sender_(sender) {}
 
 void CtcpRequests::HandleCtcpRequest(const UserLine& line, const QByteArray& body) {
     // The order matters: "dcc send " is tried before the other DCC requests.
@@ -80,8 +81,8 @@ QByteArray CtcpRequests::LocalTimeText(const QDateTime& when) {
 }
 
 void CtcpRequests::Send(const QByteArray& line) {
-    if (hooks_.sendServerLine)
-        hooks_.sendServerLine(line);
+    // Answers the program gives on its own: they wait behind the user's lines.
+    sender_.SendServerLine(line, SendLane::Automatic);
 }
 
 void CtcpRequests::SendOptionalText(const UserLine& line, const CtcpReplyText& reply) {
@@ -134,23 +135,26 @@ void CtcpRequests::Action(const UserLine& line, const QByteArray& body) {
 }
 
 void CtcpRequests::DccSend(const UserLine& line, const QByteArray& body) {
-    if (hooks_.dcc.handleDccSendOffer)
-        hooks_.dcc.handleDccSendOffer(line.nick, line.address, body, line.raw);
+    dccHandlers_.AnyOf([&](DccOfferHandler& handler) {
+        return handler.HandleDccSendOffer(line.nick, line.address, body, line.raw);
+    });
 }
 
 void CtcpRequests::DccAccept(const UserLine& line, const QByteArray& body) {
-    if (hooks_.dcc.handleDccAccept)
-        hooks_.dcc.handleDccAccept(line.nick, body);
+    dccHandlers_.AnyOf(
+        [&](DccOfferHandler& handler) { return handler.HandleDccAccept(line.nick, body); });
 }
 
 void CtcpRequests::DccChat(const UserLine& line, const QByteArray& body) {
-    if (hooks_.dcc.handleDccChatOffer)
-        hooks_.dcc.handleDccChatOffer(line.nick, line.address, body, line.raw);
+    dccHandlers_.AnyOf([&](DccOfferHandler& handler) {
+        return handler.HandleDccChatOffer(line.nick, line.address, body, line.raw);
+    });
 }
 
 void CtcpRequests::DccResume(const UserLine& line, const QByteArray& body) {
-    if (hooks_.dcc.handleDccResume)
-        hooks_.dcc.handleDccResume(line.nick, line.address, body);
+    dccHandlers_.AnyOf([&](DccOfferHandler& handler) {
+        return handler.HandleDccResume(line.nick, line.address, body);
+    });
 }
 
 } // namespace norvu

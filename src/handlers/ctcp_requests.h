@@ -1,7 +1,9 @@
 #pragma once
 
+#include "base/filter_list.h"
 #include "handlers/user_line.h"
-#include "interfaces/dcc_offer_routes.h"
+#include "interfaces/dcc_offer_handler.h"
+#include "session/server_line_sender.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -26,19 +28,19 @@ struct CtcpReplyText {
 class CtcpRequests {
 public:
     struct Hooks {
-        std::function<void(const QByteArray& line)> sendServerLine;
         // Read at the moment of use, so a change on the settings page applies at once.
         std::function<CtcpReplyText()> versionReply;
         std::function<CtcpReplyText()> timeReply;
         std::function<CtcpReplyText()> pingReply;
         // The local date and time of the TIME answer; the clock when unset.
         std::function<QDateTime()> localNow;
-        DccOfferRoutes dcc;
     };
 
-    CtcpRequests(ChatRegistry& registry, ProgramEvents& events, SoundRequests& sounds);
+    CtcpRequests(ChatRegistry& registry, ProgramEvents& events, SoundRequests& sounds,
+                 ServerLineSender& sender);
     void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
-    Hooks& GetHooks() { return hooks_; }
+    // The DCC subsystems' handlers of the four DCC requests, asked in order.
+    FilterList<DccOfferHandler>& DccHandlers() { return dccHandlers_; }
 
     // body: the text between the delimiters.
     void HandleCtcpRequest(const UserLine& line, const QByteArray& body);
@@ -64,7 +66,9 @@ private:
     ChatRegistry& registry_;
     ProgramEvents& events_;
     SoundRequests& sounds_;
+    ServerLineSender& sender_;
     Hooks hooks_;
+    FilterList<DccOfferHandler> dccHandlers_;
 };
 
 } // namespace norvu

@@ -12,8 +12,8 @@
 namespace norvu {
 
 Inquiries::Inquiries(ChatRegistry& registry, StatusHistory& status, ProgramEvents& events,
-                     QObject* parent)
-    : QObject(parent), registry_(registry), status_(status), events_(events) {
+                     ServerLineSender& sender, QObject* parent)
+    : QObject(parent), registry_(registry), status_(status), events_(events), sender_(sender) {
     connect(&registry_, &ChatRegistry::ChatRemoving, this,
             [this](Tpickeritem* record, bool) { ForgetChat(record); });
 }
@@ -41,8 +41,7 @@ Tinquiryitem& Inquiries::StartInquiry(const QString& kind, const QString& purpos
 }
 
 void Inquiries::Send(const QByteArray& line) {
-    if (hooks_.sendServerLine)
-        hooks_.sendServerLine(line);
+    sender_.SendServerLine(line, SendLane::User);
 }
 
 void Inquiries::AskVersion(const QByteArray& nick, const QString& purpose, Tpickeritem* chat) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/server_line_sender.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -53,7 +55,6 @@ public:
     static constexpr qint64 kLifetimeSeconds = 600;
 
     struct Hooks {
-        std::function<void(const QByteArray& line)> sendServerLine;
         // "ignore5" ... "ignorep": the ignore list adds the user (minutes; 0 permanent).
         std::function<void(const QByteArray& nick, const QByteArray& userHost, int minutes)>
             addIgnore;
@@ -75,7 +76,7 @@ public:
     };
 
     Inquiries(ChatRegistry& registry, StatusHistory& status, ProgramEvents& events,
-              QObject* parent = nullptr);
+              ServerLineSender& sender, QObject* parent = nullptr);
     ~Inquiries() override;
 
     void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
@@ -150,6 +151,7 @@ private:
     ChatRegistry& registry_;
     StatusHistory& status_;
     ProgramEvents& events_;
+    ServerLineSender& sender_;
     Hooks hooks_;
     std::function<qint64()> unixNow_;
     std::vector<std::unique_ptr<Tinquiryitem>> list_; // newest first

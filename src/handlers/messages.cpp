@@ -10,8 +10,9 @@
 
 namespace norvu {
 
-MessageHandler::MessageHandler(ChatRegistry& registry, ProgramEvents& events)
-    : registry_(registry), events_(events) {}
+MessageHandler::MessageHandler(ChatRegistry& registry, ProgramEvents& events,
+                               ServerLineSender& sender)
+    : registry_(registry), events_(events), sender_(sender) {}
 
 bool MessageHandler::IsCtcp(const QByteArray& text) {
     return text.size() >= 2 && text.startsWith(kCtcpDelimiter) && text.endsWith(kCtcpDelimiter);
@@ -73,8 +74,7 @@ void MessageHandler::AnswerWhileAway(const UserLine& line) {
     awayAnswered_.insert(line.lnick, now);
     const QString away =
         hooks_.awayText ? EscapeEntryCodes(hooks_.awayText()).trimmed() : QString();
-    if (hooks_.sendServerLine)
-        hooks_.sendServerLine(lines::Privmsg(line.nick, away.toUtf8()));
+    sender_.SendServerLine(lines::Privmsg(line.nick, away.toUtf8()), SendLane::Automatic);
 }
 
 void MessageHandler::HandleNotice(const UserLine& line) {

@@ -2,6 +2,7 @@
 
 #include "base/irc_chars.h"
 #include "handlers/user_line.h"
+#include "session/server_line_sender.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -22,7 +23,6 @@ public:
     static constexpr qint64 kAwayAnswerSeconds = 600;
 
     struct Hooks {
-        std::function<void(const QByteArray& line)> sendServerLine;
         // The away option and its text (entry-code placeholders allowed).
         std::function<bool()> awayOn;
         std::function<QString()> awayText;
@@ -38,9 +38,8 @@ public:
         std::function<void(const UserLine& line)> fileServerKeyword;
     };
 
-    MessageHandler(ChatRegistry& registry, ProgramEvents& events);
+    MessageHandler(ChatRegistry& registry, ProgramEvents& events, ServerLineSender& sender);
     void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
-    Hooks& GetHooks() { return hooks_; }
 
     void HandlePrivmsg(const UserLine& line);
     void HandleNotice(const UserLine& line);
@@ -58,6 +57,7 @@ private:
 
     ChatRegistry& registry_;
     ProgramEvents& events_;
+    ServerLineSender& sender_;
     Hooks hooks_;
     // When each nick (lower case) last had the away text.
     QHash<QByteArray, qint64> awayAnswered_;

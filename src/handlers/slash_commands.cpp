@@ -102,8 +102,10 @@ const SlashCommands::Entry* SlashCommands::FindCommand(const QString& text) {
 }
 
 SlashCommands::SlashCommands(ChatRegistry& registry, Inquiries& inquiries, StatusHistory& status,
-                             ProgramEvents& events)
-    : registry_(registry), inquiries_(inquiries), status_(status), events_(events) {}
+                             ProgramEvents& events, ServerLineSender& sender,
+                             const OwnNickSource& ownNick)
+    : registry_(registry), inquiries_(inquiries), status_(status), events_(events), sender_(sender),
+      ownNick_(ownNick) {}
 
 const QStringList& SlashCommands::HelpLines() {
     static const QStringList kLines = {
@@ -157,8 +159,7 @@ void SlashCommands::ExecuteSlashCommand(Tpickeritem& record, ChatKind kind,
 // --- helpers
 
 void SlashCommands::Send(const QByteArray& line) {
-    if (hooks_.sendServerLine)
-        hooks_.sendServerLine(line);
+    sender_.SendServerLine(line, SendLane::User);
 }
 
 void SlashCommands::SendInPieces(const QByteArray& head, const QString& text,
@@ -172,7 +173,7 @@ void SlashCommands::SendInPieces(const QByteArray& head, const QString& text,
 }
 
 QByteArray SlashCommands::OwnNick() const {
-    return hooks_.ownNick ? hooks_.ownNick() : QByteArray();
+    return ownNick_.OwnNick();
 }
 
 // --- the chat itself

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "chat/chat_kind.h"
+#include "session/own_nick_source.h"
+#include "session/server_line_sender.h"
 
 #include <QByteArray>
 #include <QString>
@@ -22,9 +24,6 @@ struct Tpickeritem;
 class SlashCommands {
 public:
     struct Hooks {
-        std::function<void(const QByteArray& line)> sendServerLine;
-        // The own nickname as the server knows it (its bytes as received).
-        std::function<QByteArray()> ownNick;
         // "When leaving a Channel, Private or DCC Chat" and its text (with entry codes).
         std::function<bool()> leaveMessageOn;
         std::function<QString()> leaveMessage;
@@ -36,10 +35,9 @@ public:
     };
 
     SlashCommands(ChatRegistry& registry, Inquiries& inquiries, StatusHistory& status,
-                  ProgramEvents& events);
+                  ProgramEvents& events, ServerLineSender& sender, const OwnNickSource& ownNick);
 
     void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
-    Hooks& GetHooks() { return hooks_; }
 
     // kind: a channel, private or DCC chat; target: the channel's name or the partner's
     // nick. text: as typed, entry codes already converted. The record may be gone
@@ -89,6 +87,8 @@ private:
     Inquiries& inquiries_;
     StatusHistory& status_;
     ProgramEvents& events_;
+    ServerLineSender& sender_;
+    const OwnNickSource& ownNick_;
     Hooks hooks_;
 };
 

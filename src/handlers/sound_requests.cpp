@@ -8,8 +8,9 @@
 
 namespace norvu {
 
-SoundRequests::SoundRequests(ChatRegistry& registry, ProgramEvents& events)
-    : registry_(registry), events_(events) {}
+SoundRequests::SoundRequests(ChatRegistry& registry, ProgramEvents& events,
+                             const OwnNickSource& ownNick)
+    : registry_(registry), events_(events), ownNick_(ownNick) {}
 
 QString SoundRequests::Folder() const {
     return hooks_.soundFolder ? hooks_.soundFolder() : QString();
@@ -64,9 +65,9 @@ void SoundRequests::HandleSoundRequest(const UserLine& line) {
         return;
     const QByteArray nick = request.left(blank);
     const QByteArray fileName = request.mid(blank + 1).trimmed();
-    if (!(hooks_.acceptRequests && hooks_.acceptRequests()) || !hooks_.ownNick || !hooks_.sendFile)
+    if (!(hooks_.acceptRequests && hooks_.acceptRequests()) || !hooks_.sendFile)
         return;
-    if (nick.toLower() != hooks_.ownNick().toLower())
+    if (nick.toLower() != ownNick_.OwnNick().toLower())
         return;
     const QString folder = Folder();
     const QString found = FindSoundFile(folder, DecodeProtocolText(fileName));

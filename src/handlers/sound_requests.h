@@ -2,6 +2,8 @@
 
 #include "handlers/user_line.h"
 
+#include "session/own_nick_source.h"
+
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -23,8 +25,6 @@ public:
         std::function<bool()> allSoundsDisabled;
         // The "Accept" option of the user requests.
         std::function<bool()> acceptRequests;
-        // The own nickname as the server knows it (its bytes as received).
-        std::function<QByteArray()> ownNick;
         // Plays a file (a full path inside the sound folder).
         std::function<void(const QString& path)> playSound;
         // Offers a file of the folder to nick by DCC.
@@ -32,7 +32,7 @@ public:
             sendFile;
     };
 
-    SoundRequests(ChatRegistry& registry, ProgramEvents& events);
+    SoundRequests(ChatRegistry& registry, ProgramEvents& events, const OwnNickSource& ownNick);
     void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
     Hooks& GetHooks() { return hooks_; }
 
@@ -52,6 +52,7 @@ private:
 
     ChatRegistry& registry_;
     ProgramEvents& events_;
+    const OwnNickSource& ownNick_;
     Hooks hooks_;
 };
 

@@ -5,7 +5,8 @@
 namespace norvu {
 
 // The ignore and flood checks applied to PRIVMSG and NOTICE before they are handled. The
-// ignore list implements them; until it is wired in, NoUserLineGates lets everything pass.
+// ignore list and flood protection register theirs into UserLineHandler::Gates(); a
+// message passes when no gate drops it, so with none registered everything passes.
 class UserLineGates {
 public:
     virtual ~UserLineGates() = default;
@@ -16,15 +17,6 @@ public:
     // Counts the message; true when the sender is flooding and the line is to be dropped.
     virtual bool CheckFlood(const QByteArray& target, const QByteArray& nick,
                             const QByteArray& address) = 0;
-};
-
-class NoUserLineGates final : public UserLineGates {
-public:
-    bool IsIgnored(const QByteArray&, const QByteArray&) override { return false; }
-    bool FloodProtectionOn() const override { return false; }
-    bool CheckFlood(const QByteArray&, const QByteArray&, const QByteArray&) override {
-        return false;
-    }
 };
 
 } // namespace norvu

@@ -44,8 +44,10 @@ constexpr std::array<CommandRow, 10> kCommands = {{
 } // namespace
 
 UserLineHandler::UserLineHandler(ChatRegistry& registry, StatusHistory& status,
-                                 ProgramEvents& events, const ServerTraits& traits)
-    : registry_(registry), status_(status), events_(events), traits_(traits) {}
+                                 ProgramEvents& events, const ServerTraits& traits,
+                                 ServerLineSender& sender, const OwnNickSource& ownNick)
+    : registry_(registry), status_(status), events_(events), traits_(traits), sender_(sender),
+      ownNick_(ownNick) {}
 
 void UserLineHandler::HandleUserLine(const QByteArray& line) {
     UserLine cut;
@@ -68,11 +70,11 @@ void UserLineHandler::HandleUserLine(const QByteArray& line) {
 }
 
 bool UserLineHandler::PassesGates(const UserLine& line) {
-    if (gates_->IsIgnored(line.lnick, line.address))
-        return false;
-    if (gates_->FloodProtectionOn() && gates_->CheckFlood(line.target, line.nick, line.address))
-        return false;
-    return true;
+    return !gates_.AnyOf([&line](UserLineGates& gates) {
+        return gates.IsIgnored(line.lnick, line.address) ||
+               (gates.FloodProtectionOn() &&
+                gates.CheckFlood(line.target, line.nick, line.address));
+    });
 }
 
 void UserLineHandler::OnPrivmsg(const UserLine& line) {
@@ -102,14 +104,14 @@ void UserLineHandler::OnInvite(const UserLine& line) {
     Status(line.nick + " has Invited you to " + channel + ".");
     if (!hooks_.joinOnInvite || !hooks_.joinOnInvite() || !traits_.IsJoinableChannel(channel))
         return;
-    Send(lines::Join(channel));
+    Send(lines::Join(channel), SendLane::Automatic); // nobody asked the user
     Status("Trying to Join " + channel + ".");
 }
 
 // --- helpers
 
 bool UserLineHandler::IsOwnNick(const QByteArray& nick) const {
-    return hooks_.ownNick && SameIgnoringCase(nick, hooks_.ownNick());
+    return SameIgnoringCase(nick, ownNick_.OwnNick());
 }
 
 void UserLineHandler::Write(Tpickeritem* chat, const QByteArray& text) {
@@ -125,9 +127,8 @@ void UserLineHandler::RaiseEvent(Tpickeritem* chat, ProgramEventId event, const 
     events_.RaiseEvent(chat, event, nick, address, DecodeProtocolText(subject));
 }
 
-void UserLineHandler::Send(const QByteArray& line) {
-    if (hooks_.sendServerLine)
-        hooks_.sendServerLine(line);
+void UserLineHandler::Send(const QByteArray& line, SendLane lane) {
+    sender_.SendServerLine(line, lane);
 }
 
 } // namespace norvu

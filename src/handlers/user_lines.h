@@ -1,8 +1,11 @@
 #pragma once
 
+#include "base/filter_list.h"
 #include "handlers/mode_changes.h"
 #include "handlers/user_line.h"
 #include "handlers/user_line_gates.h"
+#include "session/own_nick_source.h"
+#include "session/server_line_sender.h"
 
 #include <QByteArray>
 #include <QList>
@@ -28,9 +31,6 @@ struct Tpickeritem;
 class UserLineHandler {
 public:
     struct Hooks {
-        std::function<void(const QByteArray& line)> sendServerLine;
-        // The own nickname as the server knows it (its bytes as received).
-        std::function<QByteArray()> ownNick;
         // The server confirmed the user's new nickname: it becomes current, joins the
         // nickname list when missing and shows in the nickname panel.
         std::function<void(const QByteArray& nick)> ownNickChanged;
@@ -40,11 +40,11 @@ public:
 
     // traits: what the server announced; modes, ranks and channel names are read by it.
     UserLineHandler(ChatRegistry& registry, StatusHistory& status, ProgramEvents& events,
-                    const ServerTraits& traits);
+                    const ServerTraits& traits, ServerLineSender& sender,
+                    const OwnNickSource& ownNick);
     void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
-    Hooks& GetHooks() { return hooks_; }
-    // Null: nobody is ignored and flood protection is off.
-    void SetGates(UserLineGates* gates) { gates_ = gates ? gates : &noGates_; }
+    // The ignore and flood gates of messages, asked in order; none: everything passes.
+    FilterList<UserLineGates>& Gates() { return gates_; }
     // Where PRIVMSG and NOTICE go once past the gates; null drops them.
     void SetMessageHandler(MessageHandler* messages) { messages_ = messages; }
 
@@ -89,7 +89,7 @@ private:
     void Status(const QByteArray& text);
     void RaiseEvent(Tpickeritem* chat, ProgramEventId event, const QByteArray& nick,
                     const QByteArray& address = {}, const QByteArray& subject = {});
-    void Send(const QByteArray& line);
+    void Send(const QByteArray& line, SendLane lane = SendLane::User);
 
     void ApplyModes(const ModeLine& mode, const QByteArray& rest);
 
@@ -97,9 +97,10 @@ private:
     StatusHistory& status_;
     ProgramEvents& events_;
     const ServerTraits& traits_;
+    ServerLineSender& sender_;
+    const OwnNickSource& ownNick_;
     Hooks hooks_;
-    NoUserLineGates noGates_;
-    UserLineGates* gates_ = &noGates_;
+    FilterList<UserLineGates> gates_;
     MessageHandler* messages_ = nullptr;
     QList<ModeChange> modeChanges_;
 };

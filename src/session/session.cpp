@@ -71,6 +71,7 @@ IrcSession::IrcSession(StatusHistory& status, ProgramEvents& events,
     connect(&sendTimer_, &QTimer::timeout, this, [this] { Guarded([this] { PumpSendQueue(); }); });
     WireLink();
     InstallReplyRows();
+    BuildSteps();
 }
 
 IrcSession::~IrcSession() = default;
@@ -99,8 +100,7 @@ void IrcSession::SetButtons(bool connectEnabled) {
 // --- connecting
 
 QString IrcSession::Connect(const QString& host, const QString& portList, const QString& label) {
-    if (hooks_.stopRecentServersTimer)
-        hooks_.stopRecentServersTimer();
+    emit ConnectStarting();
     const auto ports = ParsePortList(portList);
     if (!ports)
         return QStringLiteral("You have specified an invalid Port: ") + portList;
@@ -353,42 +353,7 @@ void IrcSession::EndSession() {
     if (endingSession_)
         return;
     endingSession_ = true;
-    // Each other subsystem's clean-up runs guarded: one failing step must not keep the
-    // rest of the session from being torn down.
-    const auto run = [](const std::function<void()>& hook) {
-        if (hook)
-            Guarded(hook);
-    };
-    Guarded([this] { events_.RaiseEvent(nullptr, ProgramEventId::YouDisconnectingFromServer); });
-    serverPrefix_.clear();
-    traits_.Reset();
-    nickTaken_ = false;
-    framingActive_ = false;
-    ++generation_; // stops a pending framing continuation
-    framer_.Clear();
-    housekeeping_.stop();
-    run(hooks_.discardInquiries);
-    firstTriedNick_ = settings_.currentNick;
-    run(hooks_.forgetDnsLookup);
-    run(hooks_.resetDccOfferPrompts);
-    SetButtons(true);
-    status_.AddStatus(QStringLiteral("Disconnected."));
-    link_->Close();
-    socketOpen_ = false;
-    connected_ = false;
-    sendQueue_.Clear();
-    sendTimer_.stop();
-    run(hooks_.resetNotifyEntries);
-    emit ServerTextCleared();
-    Guarded([this] { raw_.EndLoggingByShutdown(); });
-    run(hooks_.closeDccChats);
-    run(hooks_.stopAllReceives);
-    run(hooks_.stopAllSends);
-    run(hooks_.fileServerOff);
-    ident_->Stop();
-    run(hooks_.removeAllChats);
-    run(hooks_.pickerSelectFirstRow);
-    run(hooks_.forgetEntryFocus);
+    endSteps_.Run(); // each step guarded: one failure must not keep the rest from running
     endingSession_ = false;
     emit SessionEnded();
 }
@@ -397,11 +362,7 @@ void IrcSession::HousekeepingTick() {
     if (++housekeepingTicks_ < 2)
         return;
     housekeepingTicks_ = 0;
-    for (const auto* hook : {&hooks_.notifyCheck, &hooks_.expireInquiries,
-                             &hooks_.expireDccChatOffers, &hooks_.expireResumeRecords}) {
-        if (*hook)
-            Guarded(*hook);
-    }
+    housekeepingSteps_.Run();
 }
 
 } // namespace norvu

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "base/step_sequence.h"
 #include "session/line_framer.h"
+#include "session/own_nick_source.h"
 #include "session/port_choice.h"
 #include "session/raw_data.h"
 #include "session/reply_table.h"
 #include "session/send_queue.h"
+#include "session/server_line_sender.h"
 #include "session/server_link.h"
 #include "session/server_traits.h"
-#include "session/session_hooks.h"
 #include "session/session_settings.h"
 
 #include <QObject>
@@ -25,7 +27,7 @@ class StatusHistory;
 // framing of the received stream into lines, dispatch, sending, PING, ERROR, QUIT and the
 // clean-up that ends every session (EndSession). The GUI shows its state through the
 // signals and calls the operations; nothing here knows about widgets.
-class IrcSession : public QObject {
+class IrcSession : public QObject, public ServerLineSender, public OwnNickSource {
     Q_OBJECT
 public:
     IrcSession(StatusHistory& status, ProgramEvents& events, std::unique_ptr<ServerLink> link,
@@ -36,7 +38,12 @@ public:
     SessionSettings& Settings() { return settings_; }
     const SessionSettings& Settings() const { return settings_; }
     void SetSettings(const SessionSettings& settings);
-    SessionHooks& Hooks() { return hooks_; }
+    // Login completion (376 or 422), housekeeping (every second tick of the 60-second
+    // timer) and the end of every session, as ordered steps. The session's own steps are
+    // the anchors other subsystems place theirs next to (docs/ARCHITECTURE.md).
+    StepSequence& LoginSteps() { return loginSteps_; }
+    StepSequence& HousekeepingSteps() { return housekeepingSteps_; }
+    StepSequence& EndSteps() { return endSteps_; }
     RawData& Raw() { return raw_; }
     RawInput& RawInputBox() { return rawInput_; }
     IdentResponder& Ident() { return *ident_; }
@@ -60,7 +67,7 @@ public:
     QString CurrentNick() const { return settings_.currentNick; }
     // The nickname as the server knows it: the bytes it arrived with, so a nick that is
     // not UTF-8 still matches itself in later lines.
-    QByteArray OwnNick() const;
+    QByteArray OwnNick() const override;
     QString ServerHost() const { return serverHost_; }
     quint16 ServerPort() const { return serverPort_.port; }
     // Login on ServerPort completed: the next connection to this host uses the port again.
@@ -88,7 +95,7 @@ public:
     // The one way to send to the server; only while connected. Control characters that
     // would end the line (CR, LF, NUL) are removed and the line is cut at 510 bytes. The
     // lane says whose line it is (SendLane): the user's unless named otherwise.
-    void SendServerLine(const QByteArray& line, SendLane lane);
+    void SendServerLine(const QByteArray& line, SendLane lane) override;
     void SendServerLine(const QByteArray& line) { SendServerLine(line, SendLane::User); }
     void SendServerLine(const QString& line) { SendServerLine(line.toUtf8()); }
     void SendServerLine(const char* line) { SendServerLine(QByteArray(line)); }
@@ -125,6 +132,8 @@ signals:
     void ServerTextAdded(const QString& text);
     void ServerTextCleared();
     void RawInputEnabledChanged(bool enabled);
+    // Connect was pressed for a server entry (the recent-servers button stops its timer).
+    void ConnectStarting();
     void LoginComplete();
     void SessionEnded();
     // A line really written to the socket (without CR LF).
@@ -143,6 +152,7 @@ private:
     void SetButtons(bool connectEnabled);
     void StartLookup();
     void SendQuit();
+    void BuildSteps();
     void SetOwnNick(const QByteArray& nick);
 
     // Login (session_login.cpp).
@@ -157,7 +167,9 @@ private:
     ProgramEvents& events_;
     std::unique_ptr<ServerLink> link_;
     SessionSettings settings_;
-    SessionHooks hooks_;
+    StepSequence loginSteps_;
+    StepSequence housekeepingSteps_;
+    StepSequence endSteps_;
     RawData raw_;
     RawInput rawInput_;
     IdentResponder* ident_;
@@ -172,7 +184,8 @@ private:
     QString serverHost_;
     PortChoice serverPort_;
     QString serverLabel_;
-    QByteArray ownNick_; // as the server last named us; see OwnNick()
+    QByteArray ownNick_;     // as the server last named us; see OwnNick()
+    QByteArray loginTarget_; // whom the reply that completed login was addressed to
     QString firstTriedNick_;
     QString lastTriedNick_;
     QByteArray serverPrefix_;

@@ -99,27 +99,8 @@ void IrcSession::OnNickUnusable(const ServerLine& line) {
 }
 
 void IrcSession::CompleteLogin(const ServerLine& line) {
-    const auto run = [](const std::function<void()>& hook) {
-        if (hook)
-            hook();
-    };
-    events_.RaiseEvent(nullptr, ProgramEventId::YouConnectingToServer);
-    run(hooks_.enableChannelListToolbar);
-    connected_ = true;
-    if (line.target != OwnNick() && line.target.toLower() != "auth")
-        SendServerLine(lines::Nick(OwnNick())); // ask again
-    status_.AddStatus(QStringLiteral("Ready."));
-    run(hooks_.recordRecentServer);
-    housekeepingTicks_ = 0;
-    run(hooks_.notifyCheck);
-    housekeeping_.start();
-    serverPort_.confirmed = true;
-    run(hooks_.enableChannelListButtons);
-    SendServerLine(lines::Mode(OwnNick(), settings_.invisible ? "+i" : "-i"));
-    if (settings_.xaway)
-        SendServerLine(lines::AwayWords(EscapeEntryCodes(settings_.away).toUtf8()));
-    else
-        SendServerLine(lines::AwayBack());
+    loginTarget_ = line.target;
+    loginSteps_.Run();
     emit LoginComplete();
 }
 

@@ -3,6 +3,7 @@
 #include "base/program_events.h"
 #include "base/status_history.h"
 #include "chat/chat_registry.h"
+#include "support/fake_server_side.h"
 #include "support/temp_program_folder.h"
 
 #include <QStringList>
@@ -14,10 +15,8 @@ namespace norvu::test {
 // lines sent and the events raised recorded.
 class ChatFixture : public ::testing::Test {
 protected:
-    ChatFixture() : registry(status, events, folder.Path() + QStringLiteral("/")) {
+    ChatFixture() : registry(status, events, folder.Path() + QStringLiteral("/"), server, server) {
         ChatRegistry::Hooks hooks;
-        hooks.sendServerLine = [this](const QByteArray& line) { sent.append(line); };
-        hooks.ownNick = [this] { return ownNick.toUtf8(); };
         hooks.changeNick = [this](const QString& nick) { changedTo.append(nick); };
         hooks.ignoreAllPrivateChat = [this] { return ignoreAll; };
         hooks.autoLog = [this] { return autoLog; };
@@ -51,11 +50,12 @@ protected:
     TempProgramFolder folder;
     StatusHistory status;
     ProgramEvents events;
-    ChatRegistry registry;
     QString ownNick = QStringLiteral("Me");
+    QList<QByteArray> sent;
+    FakeServerSide server{sent, ownNick};
+    ChatRegistry registry;
     bool ignoreAll = false;
     bool autoLog = false;
-    QList<QByteArray> sent;
     QStringList changedTo;
     QStringList raised;
 };

@@ -31,22 +31,18 @@ class CtcpTest : public UserLinesTest {
 protected:
     CtcpTest()
         : soundFolder(folder.Path() + QStringLiteral("/sounds/")),
-          inquiries(registry, status, events), sounds(registry, events),
-          requests(registry, events, sounds), replies(inquiries, events) {
+          inquiries(registry, status, events, server), sounds(registry, events, server),
+          requests(registry, events, sounds, server), replies(inquiries, events) {
         QDir().mkpath(soundFolder);
         WriteFile(soundFolder + "Ding.WAV");
         WriteFile(folder.Path() + "/secret.wav");
 
         inquiries.SetClock([this] { return now; });
-        Inquiries::Hooks inquiryHooks;
-        inquiryHooks.sendServerLine = [this](const QByteArray& line) { sent.append(line); };
-        inquiries.SetHooks(std::move(inquiryHooks));
 
         SoundRequests::Hooks soundHooks;
         soundHooks.soundFolder = [this] { return soundFolder; };
         soundHooks.allSoundsDisabled = [this] { return soundsDisabled; };
         soundHooks.acceptRequests = [this] { return acceptRequests; };
-        soundHooks.ownNick = [this] { return ownNick.toUtf8(); };
         soundHooks.playSound = [this](const QString& path) { played.append(path); };
         soundHooks.sendFile = [this](const QByteArray& nick, const QString& file,
                                      const QString& from) {
@@ -55,7 +51,6 @@ protected:
         sounds.SetHooks(std::move(soundHooks));
 
         CtcpRequests::Hooks requestHooks;
-        requestHooks.sendServerLine = [this](const QByteArray& line) { sent.append(line); };
         requestHooks.versionReply = [this] {
             return CtcpReplyText{bool(options & kVersionOn), versionText};
         };
@@ -69,7 +64,6 @@ protected:
         requests.SetHooks(std::move(requestHooks));
 
         MessageHandler::Hooks messageHooks;
-        messageHooks.sendServerLine = [this](const QByteArray& line) { sent.append(line); };
         messageHooks.awayOn = [this] { return away; };
         messageHooks.awayText = [] { return QStringLiteral(" gone "); };
         messageHooks.unixNow = [this] { return now; };
@@ -91,24 +85,35 @@ protected:
         file.write("RIFF");
     }
 
-    void RouteDcc() {
-        DccOfferRoutes& dcc = requests.GetHooks().dcc;
-        dcc.handleDccSendOffer = [this](const QByteArray& nick, const QByteArray& address,
-                                        const QByteArray& body, const QByteArray& line) {
-            dccCalls.append("offer " + nick + "|" + address + "|" + body + "|" + line);
-        };
-        dcc.handleDccAccept = [this](const QByteArray& nick, const QByteArray& body) {
-            dccCalls.append("accept " + nick + "|" + body);
-        };
-        dcc.handleDccChatOffer = [this](const QByteArray& nick, const QByteArray& address,
-                                        const QByteArray& body, const QByteArray& line) {
-            dccCalls.append("chat " + nick + "|" + address + "|" + body + "|" + line);
-        };
-        dcc.handleDccResume = [this](const QByteArray& nick, const QByteArray& address,
-                                     const QByteArray& body) {
-            dccCalls.append("resume " + nick + "|" + address + "|" + body);
-        };
-    }
+    // Records every DCC request it is offered, as the DCC subsystems would take it.
+    class RecordingDccHandler : public DccOfferHandler {
+    public:
+        explicit RecordingDccHandler(QByteArrayList& calls) : calls_(calls) {}
+        bool HandleDccSendOffer(const QByteArray& nick, const QByteArray& address,
+                                const QByteArray& body, const QByteArray& line) override {
+            calls_.append("offer " + nick + "|" + address + "|" + body + "|" + line);
+            return true;
+        }
+        bool HandleDccAccept(const QByteArray& nick, const QByteArray& body) override {
+            calls_.append("accept " + nick + "|" + body);
+            return true;
+        }
+        bool HandleDccChatOffer(const QByteArray& nick, const QByteArray& address,
+                                const QByteArray& body, const QByteArray& line) override {
+            calls_.append("chat " + nick + "|" + address + "|" + body + "|" + line);
+            return true;
+        }
+        bool HandleDccResume(const QByteArray& nick, const QByteArray& address,
+                             const QByteArray& body) override {
+            calls_.append("resume " + nick + "|" + address + "|" + body);
+            return true;
+        }
+
+    private:
+        QByteArrayList& calls_;
+    };
+
+    void RouteDcc() { dccRegistration = requests.DccHandlers().Add(dccHandler); }
 
     // Every line of every chat as "caption: line".
     QStringList AllLines() {
@@ -135,6 +140,8 @@ protected:
     qint64 now = 1'000'000;
     QStringList played;
     QByteArrayList dccCalls;
+    RecordingDccHandler dccHandler{dccCalls};
+    FilterList<DccOfferHandler>::Registration dccRegistration;
 };
 
 struct CtcpCase {

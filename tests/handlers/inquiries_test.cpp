@@ -5,6 +5,7 @@
 #include "chat/chat_registry.h"
 #include "handlers/inquiries.h"
 #include "support/chat_lines.h"
+#include "support/fake_server_side.h"
 #include "support/temp_program_folder.h"
 
 #include <QByteArrayList>
@@ -16,6 +17,7 @@ namespace norvu {
 namespace {
 
 using test::ChatLines;
+using test::FakeServerSide;
 using test::TempProgramFolder;
 
 // Inquiries over a registry without widgets, with a hand-set clock. #c and a private chat
@@ -23,11 +25,11 @@ using test::TempProgramFolder;
 // ban list window is a double that keeps its answer function for the test to call.
 class InquiriesTest : public ::testing::Test {
 protected:
-    InquiriesTest() : registry(status, events, folder.Path() + QStringLiteral("/")) {
-        inquiries = std::make_unique<Inquiries>(registry, status, events);
+    InquiriesTest()
+        : registry(status, events, folder.Path() + QStringLiteral("/"), server, server) {
+        inquiries = std::make_unique<Inquiries>(registry, status, events, server);
         inquiries->SetClock([this] { return now; });
         Inquiries::Hooks hooks;
-        hooks.sendServerLine = [this](const QByteArray& line) { sent.append(line); };
         hooks.addIgnore = [this](const QByteArray& nick, const QByteArray& userHost, int m) {
             ignores.append(nick + " " + userHost + " " + QByteArray::number(m));
         };
@@ -67,10 +69,12 @@ protected:
     TempProgramFolder folder;
     StatusHistory status;
     ProgramEvents events;
+    QByteArrayList sent, ignores;
+    QString ownNick = QStringLiteral("Me");
+    FakeServerSide server{sent, ownNick};
     ChatRegistry registry;
     std::unique_ptr<Inquiries> inquiries;
     qint64 now = 1000000;
-    QByteArrayList sent, ignores;
     QStringList lookups, raised, radar;
     int cancels = 0;
     bool radarPing = false, radarVersion = false, radarTime = false;

@@ -17,9 +17,8 @@ UserLine Cut(const QByteArray& line, const ServerTraits& traits) {
 
 class MessagesTest : public ChatFixture {
 protected:
-    MessagesTest() : handler(registry, events) {
+    MessagesTest() : handler(registry, events, server) {
         MessageHandler::Hooks hooks;
-        hooks.sendServerLine = [this](const QByteArray& line) { sent.append(line); };
         hooks.awayOn = [this] { return away; };
         hooks.awayText = [] { return QStringLiteral("  gone\u0081fishing  "); };
         hooks.ctcpRequest = [this](const UserLine&, const QByteArray& body) { ctcp.append(body); };
@@ -178,9 +177,8 @@ TEST(UserLineCut, FieldsAsTheHandlersSeeThem) {
 
 class ChannelRepliesTest : public ChatFixture {
 protected:
-    ChannelRepliesTest() : replies(registry, events, traits) {
+    ChannelRepliesTest() : replies(registry, events, traits, server) {
         ChannelReplies::Hooks hooks;
-        hooks.ownNick = [this] { return ownNick.toUtf8(); };
         hooks.initialModes = [this](const QByteArray& channel, const QByteArray& modes) {
             userLines.append(channel + "|" + modes);
         };

@@ -6,11 +6,13 @@
 #include "handlers/inquiries.h"
 #include "handlers/slash_commands.h"
 #include "support/chat_lines.h"
+#include "support/fake_server_side.h"
 #include "support/temp_program_folder.h"
 
 #include <QByteArrayList>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 
 namespace norvu::test {
@@ -34,11 +36,10 @@ std::string Text(const QByteArrayList& list) {
 class SlashWorld {
 public:
     SlashWorld()
-        : registry(status, events, folder.Path() + QStringLiteral("/")),
-          inquiries(registry, status, events), slash(registry, inquiries, status, events) {
+        : registry(status, events, folder.Path() + QStringLiteral("/"), server, server),
+          inquiries(registry, status, events, server),
+          slash(registry, inquiries, status, events, server, server) {
         ChatRegistry::Hooks chatHooks;
-        chatHooks.sendServerLine = [this](const QByteArray& line) { sent.append(line); };
-        chatHooks.ownNick = [this] { return ownNick.toUtf8(); };
         chatHooks.changeNick = [this](const QString& nick) { effects.append("nick " + nick); };
         chatHooks.closeDccConnection = [this](Tpickeritem& chat) {
             effects.append("close dcc " + chat.caption);
@@ -46,17 +47,18 @@ public:
         registry.SetHooks(std::move(chatHooks));
 
         Inquiries::Hooks inquiryHooks;
-        inquiryHooks.sendServerLine = [this](const QByteArray& line) { sent.append(line); };
         inquiryHooks.lookupHost = [this](const QString& host) { effects.append("lookup " + host); };
         inquiries.SetHooks(std::move(inquiryHooks));
         inquiries.SetClock([] { return qint64(1000); });
 
         SlashCommands::Hooks hooks;
-        hooks.sendServerLine = [this](const QByteArray& line) { sent.append(line); };
-        hooks.ownNick = [this] { return ownNick.toUtf8(); };
         hooks.leaveMessageOn = [this] { return leaveOn; };
         hooks.leaveMessage = [this] { return leaveText; };
         hooks.playSound = [this](const QString& file) { effects.append("sound " + file); };
+        // Without a budget of the test's, a message goes in one line.
+        hooks.textBudget = [this](const QByteArray& head, const QByteArray& tail) {
+            return textBudget ? textBudget(head, tail) : std::numeric_limits<int>::max();
+        };
         slash.SetHooks(std::move(hooks));
 
         events.Attach([this](const ProgramEvent& e) {
@@ -94,14 +96,16 @@ public:
     TempProgramFolder folder;
     StatusHistory status;
     ProgramEvents events;
+    QString ownNick = QStringLiteral("Me");
+    QByteArrayList sent;
+    FakeServerSide server{sent, ownNick};
     ChatRegistry registry;
     norvu::Inquiries inquiries;
     SlashCommands slash;
     QObject dccSocket;
-    QString ownNick = QStringLiteral("Me");
     bool leaveOn = false;
     QString leaveText;
-    QByteArrayList sent;
+    std::function<int(const QByteArray& head, const QByteArray& tail)> textBudget;
     QStringList effects;
     Tpickeritem* channel = nullptr;
     Tpickeritem* privateChat = nullptr;
@@ -446,7 +450,7 @@ TEST(SlashCommands, DnsWhileALookupRunsDoesNothing) {
 TEST(SlashCommands, LongMessagesGoInPiecesThatEachFitALine) {
     SlashWorld world;
     QByteArrayList heads;
-    world.slash.GetHooks().textBudget = [&](const QByteArray& head, const QByteArray& tail) {
+    world.textBudget = [&](const QByteArray& head, const QByteArray& tail) {
         heads.append(head + "|" + tail);
         return 12;
     };

@@ -611,7 +611,7 @@ public:
 
 TEST_F(UserLinesTest, MessagesPassTheGatesToTheMessageHandler) {
     TestGates gates;
-    handler.SetGates(&gates);
+    auto registration = handler.Gates().Add(gates);
     Receive({":Pest!P@H PRIVMSG #c :buy now", ":Joe!u@h PRIVMSG #c :hello",
              ":Joe!u@h NOTICE #c :note"});
     EXPECT_EQ(Lines(channel), QStringList({"<Joe> hello", "NOTICE: note"}));
@@ -625,9 +625,26 @@ TEST_F(UserLinesTest, MessagesPassTheGatesToTheMessageHandler) {
     // The gates are for messages only.
     Receive({":Pest!p@h JOIN #c"});
     EXPECT_TRUE(Nicks(channel).contains("cPest"));
-    handler.SetGates(nullptr);
+    registration.Reset();
     Receive({":Pest!P@H PRIVMSG #c :back"});
     EXPECT_EQ(Lines(channel).last(), "<Pest> back");
+}
+
+// Ignore and flood protection each register gates: a message any of them drops goes no
+// further, the later gates are not asked, and a gate that goes is no longer asked.
+TEST_F(UserLinesTest, EveryRegisteredGateIsAskedInOrderUntilItGoes) {
+    TestGates first;
+    auto keepFirst = handler.Gates().Add(first, 1);
+    {
+        TestGates earlier;
+        auto keepEarlier = handler.Gates().Add(earlier, 0);
+        Receive({":Pest!p@h PRIVMSG #c :buy", ":Joe!u@h PRIVMSG #c :hi"});
+        EXPECT_EQ(earlier.ignoredAsked, QByteArrayList({"pest p@h", "joe u@h"}));
+        EXPECT_EQ(first.ignoredAsked, QByteArrayList({"joe u@h"})); // pest was dropped before
+    }
+    Receive({":Ann!a@h PRIVMSG #c :still here"});
+    EXPECT_EQ(first.ignoredAsked, QByteArrayList({"joe u@h", "ann a@h"}));
+    EXPECT_EQ(Lines(channel), QStringList({"<Joe> hi", "<Ann> still here"}));
 }
 
 TEST_F(UserLinesTest, ModeChangeListHoldsTheLastLine) {

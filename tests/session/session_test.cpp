@@ -372,36 +372,54 @@ TEST_F(SessionTest, TimeOutEndsTheAttempt) {
               (QStringList{"Connection Timeout - Can't find Server", "Disconnected."}));
 }
 
-TEST_F(SessionTest, EndSessionRunsTheHooksInOrder) {
+// The session's own steps are the anchors the other subsystems place theirs next to; their
+// order is what the clean-up and the login need.
+TEST_F(SessionTest, StepListsHoldTheSessionsOwnStepsInOrder) {
+    EXPECT_EQ(session->LoginSteps().Names(),
+              (QStringList{"connecting event", "ready", "start housekeeping", "confirm port",
+                           "user mode and away"}));
+    EXPECT_EQ(
+        session->EndSteps().Names(),
+        (QStringList{"disconnecting event", "stop reading", "remember first nick",
+                     "close connection", "clear server text", "end raw logging", "stop ident"}));
+    EXPECT_TRUE(session->HousekeepingSteps().Names().isEmpty());
+}
+
+TEST_F(SessionTest, EndSessionRunsTheStepsInOrder) {
     QStringList order;
-    SessionHooks& h = session->Hooks();
+    StepSequence& steps = session->EndSteps();
     const auto note = [&order](const char* name) { return [&order, name] { order << name; }; };
-    h.discardInquiries = note("inquiries");
-    h.forgetDnsLookup = note("dns");
-    h.resetDccOfferPrompts = note("prompts");
-    h.resetNotifyEntries = note("notify");
-    h.closeDccChats = note("dccchats");
-    h.stopAllReceives = note("receives");
-    h.stopAllSends = note("sends");
-    h.fileServerOff = note("fileserver");
-    h.removeAllChats = note("chats");
-    h.pickerSelectFirstRow = note("picker");
-    h.forgetEntryFocus = note("focus");
-    h.resetNotifyEntries = [&] {
+    steps.InsertAfter("stop reading", "inquiries", note("inquiries"));
+    steps.InsertAfter("remember first nick", "dns", note("dns"));
+    steps.InsertBefore("close connection", "prompts", note("prompts"));
+    steps.InsertAfter("close connection", "notify", [&] {
         order << "notify";
         throw std::runtime_error("a failing step must not stop the rest");
-    };
+    });
+    steps.InsertAfter("end raw logging", "dccchats", note("dccchats"));
+    steps.InsertAfter("dccchats", "receives", note("receives"));
+    steps.InsertAfter("receives", "sends", note("sends"));
+    steps.InsertAfter("sends", "fileserver", note("fileserver"));
+    steps.InsertAfter("stop ident", "chats", note("chats"));
+    steps.InsertAfter("chats", "picker", note("picker"));
+    steps.Append("focus", note("focus"));
+    int ended = 0;
+    QObject::connect(session.get(), &IrcSession::SessionEnded, [&] { ++ended; });
     ConnectAndLogIn();
     session->EndSession();
     EXPECT_EQ(order, (QStringList{"inquiries", "dns", "prompts", "notify", "dccchats", "receives",
                                   "sends", "fileserver", "chats", "picker", "focus"}));
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(status.Last(), "Disconnected.");
+    EXPECT_FALSE(session->IsConnected());
 }
 
 TEST_F(SessionTest, HousekeepingActsOnEverySecondTick) {
     int checks = 0;
     int expiries = 0;
-    session->Hooks().notifyCheck = [&] { ++checks; };
-    session->Hooks().expireInquiries = [&] { ++expiries; };
+    session->LoginSteps().InsertBefore("start housekeeping", "notify", [&] { ++checks; });
+    session->HousekeepingSteps().Append("notify", [&] { ++checks; });
+    session->HousekeepingSteps().Append("expire", [&] { ++expiries; });
     ConnectAndLogIn();
     Receive(":irc.example 001 b :Welcome\r\n:irc.example 376 b :End\r\n");
     EXPECT_EQ(checks, 1); // at login

@@ -7,6 +7,7 @@
 #include "handlers/user_lines.h"
 #include "session/server_traits.h"
 #include "support/chat_lines.h"
+#include "support/fake_server_side.h"
 #include "support/temp_program_folder.h"
 
 #include <QByteArrayList>
@@ -30,16 +31,10 @@ namespace norvu::test {
 class UserLinesTest : public ::testing::Test {
 protected:
     UserLinesTest()
-        : registry(status, events, folder.Path() + QStringLiteral("/")),
-          handler(registry, status, events, traits), messages(registry, events) {
-        ChatRegistry::Hooks chatHooks;
-        chatHooks.sendServerLine = [this](const QByteArray& line) { sent.append(line); };
-        chatHooks.ownNick = [this] { return ownNick.toUtf8(); };
-        registry.SetHooks(std::move(chatHooks));
-
+        : registry(status, events, folder.Path() + QStringLiteral("/"), server, server),
+          handler(registry, status, events, traits, server, server),
+          messages(registry, events, server) {
         UserLineHandler::Hooks hooks;
-        hooks.sendServerLine = [this](const QByteArray& line) { sent.append(line); };
-        hooks.ownNick = [this] { return ownNick.toUtf8(); };
         hooks.ownNickChanged = [this](const QByteArray& nick) {
             ownNick = QString::fromUtf8(nick);
             ownNickChanges.append(nick);
@@ -91,13 +86,14 @@ protected:
     TempProgramFolder folder;
     StatusHistory status;
     ProgramEvents events;
+    QString ownNick = QStringLiteral("Me");
+    QByteArrayList sent;
+    FakeServerSide server{sent, ownNick};
     ChatRegistry registry;
     ServerTraits traits; // what the server announced: the usual values unless a test reads more
     UserLineHandler handler;
     MessageHandler messages;
-    QString ownNick = QStringLiteral("Me");
     bool joinOnInvite = false;
-    QByteArrayList sent;
     QByteArrayList ownNickChanges;
     QStringList raised;
     Tpickeritem* channel = nullptr;

@@ -202,7 +202,9 @@ void MainWindow::FillSettingsPages() {
     connect(connectPage, &ConnectPage::DisconnectRequested, this,
             [this] { Guarded([this] { client_.Session().Disconnect(); }); });
     RecentConnectButton* connectButton = connectPage->ConnectButton();
-    session.Hooks().stopRecentServersTimer = [connectButton] { connectButton->StopRecentTimer(); };
+    // Through the button as context: the connection goes when the button does.
+    connect(&session, &IrcSession::ConnectStarting, connectButton,
+            [connectButton] { Guarded([&] { connectButton->StopRecentTimer(); }); });
     // Holding the toolbar's connect button down opens the same recent-servers menu.
     if (auto* toolButton = qobject_cast<QToolButton*>(toolBar_->widgetForAction(connectAction_)))
         connectButton->AttachRecentMenu(toolButton);

@@ -1,0 +1,71 @@
+// The composition root plugs every subsystem in: the step lists hold the steps they must,
+// in order, every reply row and the user-line handler are installed, and what the window
+// installs goes away with it. A subsystem that forgets to plug in fails here rather than
+// silently doing nothing.
+#include "app/client.h"
+#include "app/widgets/main_window.h"
+#include "chat/chat_registry.h"
+#include "handlers/inquiries.h"
+#include "session/session.h"
+#include "support/fake_link_client.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace norvu::test {
+
+TEST(Wiring, EveryStepListHoldsItsStepsInOrder) {
+    FakeLinkClient world;
+    Client& client = *world.client;
+    IrcSession& session = client.Session();
+    EXPECT_EQ(client.StartupSteps().Names(),
+              (QStringList{"program folder", "welcome", "read settings",
+                           "nicknames and recent servers", "load server list"}));
+    EXPECT_EQ(client.ShutdownSteps().Names(),
+              (QStringList{"shutting down", "end raw logging", "quit", "save server list",
+                           "write settings", "free chats"}));
+    EXPECT_EQ(session.LoginSteps().Names(),
+              (QStringList{"connecting event", "ready", "record recent server",
+                           "start housekeeping", "confirm port", "user mode and away"}));
+    EXPECT_EQ(session.HousekeepingSteps().Names(), (QStringList{"expire inquiries"}));
+    EXPECT_EQ(session.EndSteps().Names(),
+              (QStringList{"disconnecting event", "stop reading", "discard inquiries",
+                           "remember first nick", "forget dns lookup", "close connection",
+                           "clear server text", "end raw logging", "stop ident", "remove chats",
+                           "picker first row"}));
+}
+
+TEST(Wiring, EveryReplyRowAndTheUserLineHandlerAreInstalled) {
+    FakeLinkClient world;
+    const ReplyTable& table = world.Session().Replies();
+    const char* const rows[] = {"NOTICE", "1",   "2",   "3",   "4",   "372", "375", "376", "377",
+                                "422",    "432", "433", "251", "252", "254", "255", "265", "266",
+                                "321",    "322", "323", "302", "303", "311", "312", "313", "317",
+                                "318",    "319", "324", "332", "353", "366", "367", "368"};
+    for (const char* command : rows)
+        EXPECT_TRUE(table.Has(command)) << command;
+
+    // A line from a user reaches the user-line handler: our own JOIN opens the chat.
+    world.LogIn();
+    world.link->Feed(":Me!u@h JOIN :#wired\r\n");
+    EXPECT_NE(world.client->Chats().FindChannelChat("#wired"), nullptr);
+    // An error number without a row of its own reaches the error replies.
+    world.link->Feed(":irc.test 401 Me nobody :No such nick\r\n");
+    EXPECT_EQ(world.client->Status().Last(), "nobody: No such nick.");
+}
+
+// What the window installs into the core is there while it lives and gone with it: a
+// connect after the window closed must not reach its buttons.
+TEST(Wiring, TheWindowsConnectionsGoWithIt) {
+    FakeLinkClient world;
+    Client& client = *world.client;
+    auto window = std::make_unique<MainWindow>(client);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_TRUE(bool(client.Inquiry().GetHooks().chooseBansToRemove));
+    window.reset();
+    EXPECT_FALSE(bool(client.Inquiry().GetHooks().chooseBansToRemove));
+    EXPECT_TRUE(client.Session().Connect("irc.test", "6667", "Test - irc").isEmpty());
+}
+
+} // namespace norvu::test
