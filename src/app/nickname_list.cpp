@@ -11,10 +11,12 @@ NicknameList::NicknameList(SessionSettings& settings, QObject* parent)
     Sort();
 }
 
+bool NicknamePrecedes(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+}
+
 void NicknameList::Sort() {
-    std::stable_sort(
-        settings_.nicks.begin(), settings_.nicks.end(),
-        [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    std::stable_sort(settings_.nicks.begin(), settings_.nicks.end(), NicknamePrecedes);
 }
 
 int NicknameList::Add(const QString& text) {

@@ -9,6 +9,9 @@ namespace norvu {
 
 // The nickname list of the "You" page over the session's settings: a sorted list (the one
 // the session walks for the next nickname), the current nickname, and ChangeNick.
+// The nickname list's order: ignoring case, and otherwise as the names stand.
+bool NicknamePrecedes(const QString& a, const QString& b);
+
 class NicknameList : public QObject {
     Q_OBJECT
 public:

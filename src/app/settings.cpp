@@ -1,5 +1,7 @@
 #include "app/settings.h"
 
+#include "app/nickname_list.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
@@ -110,8 +112,9 @@ void ReadUser(const IniFile& ini, SessionSettings& session) {
     const qsizetype index = session.nicks.indexOf(lastNick);
     if (index >= 0)
         session.currentNick = session.nicks.at(index);
-    else if (!session.nicks.isEmpty())
-        session.currentNick = session.nicks.first();
+    else if (!session.nicks.isEmpty()) // the first of the list as the user sees it, sorted
+        session.currentNick =
+            *std::min_element(session.nicks.cbegin(), session.nicks.cend(), NicknamePrecedes);
     else
         session.currentNick = lastNick;
     session.name = ini.ReadString(kUser, "name");

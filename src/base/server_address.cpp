@@ -51,12 +51,14 @@ std::optional<quint16> ParsePort(QStringView text) {
 
 std::optional<QList<quint16>> ParsePortList(const QString& portList) {
     QList<quint16> ports;
-    for (QStringView part : QStringView(portList).split(u',')) {
-        const std::optional<quint16> port = ParsePort(part);
-        if (!port)
+    for (QChar c : portList)
+        if ((c < u'0' || c > u'9') && c != u',')
             return std::nullopt;
-        ports.append(*port);
-    }
+    for (QStringView part : QStringView(portList).split(u','))
+        if (const std::optional<quint16> port = ParsePort(part))
+            ports.append(*port);
+    if (ports.isEmpty())
+        return std::nullopt;
     return ports;
 }
 

@@ -14,8 +14,9 @@ inline constexpr quint16 kDefaultIrcPort = 6667;
 // A port 1..65535 written in ASCII digits only: blanks, signs and other digits are no port.
 std::optional<quint16> ParsePort(QStringView text);
 
-// The ports of a server entry's port list ("6667,6668,7000"), or nothing when the list is
-// not a comma list of ports 1..65535.
+// The ports of a server entry's port list ("6667,6668,7000"), in list order. Entries that
+// are no port (empty, 0, above 65535) are passed over, so "6667," still connects; nothing
+// when the list holds anything but digits and commas, or no port at all.
 std::optional<QList<quint16>> ParsePortList(const QString& portList);
 
 struct IrcUrl {

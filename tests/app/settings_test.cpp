@@ -69,6 +69,9 @@ TEST(Settings, StartupCases) {
          [](const Settings& s) { EXPECT_EQ(s.session.currentNick, "c"); }},
         {"unknown lastnick selects entry 0", "[USER]\nnicks=a,b,\nlastnick=zz\n",
          [](const Settings& s) { EXPECT_EQ(s.session.currentNick, "a"); }},
+        {"unknown lastnick selects the first nick in sorted order",
+         "[USER]\nnicks=zed,Bob,alice,\nlastnick=zz\n",
+         [](const Settings& s) { EXPECT_EQ(s.session.currentNick, "alice"); }},
         {"notifies keep the piece after the last comma", "[NOTIFY]\nnotifies=x,y\n",
          [](const Settings& s) {
              EXPECT_EQ(s.notify.notifies, (QStringList{"x", "y"}));

@@ -20,8 +20,9 @@ TEST(ServerAddress, PortsAreAsciiDigitsFrom1To65535) {
         EXPECT_EQ(port.value_or(0), c.port);
     }
     EXPECT_EQ(ParsePortList(QStringLiteral("6667,6668")), (QList<quint16>{6667, 6668}));
-    for (const QString& bad : {QStringLiteral(""), QStringLiteral("6667,"), QStringLiteral(",6667"),
-                               QStringLiteral("6667,,6668"), QStringLiteral("6667;6668")}) {
+    EXPECT_EQ(ParsePortList(QStringLiteral("6667,,0,6668,")), (QList<quint16>{6667, 6668}));
+    for (const QString& bad : {QStringLiteral(""), QStringLiteral(","), QStringLiteral("0"),
+                               QStringLiteral("6667 "), QStringLiteral("6667;6668")}) {
         SCOPED_TRACE(bad.toStdString());
         EXPECT_FALSE(ParsePortList(bad).has_value());
     }

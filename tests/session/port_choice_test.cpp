@@ -49,8 +49,27 @@ TEST(PortChoice, ComparesWholePortsNotDigits) {
 }
 
 TEST(PortChoice, RejectsListsThatAreNotPorts) {
-    for (const char* bad : {"66a7", "", ",", "6667,", "6667,,7000", "70000", "0", " 6667", "-1"})
+    for (const char* bad : {"66a7", "", ",", "70000", "0", "0,,99999", " 6667", "-1", "6667;7000"})
         EXPECT_FALSE(ParsePortList(bad).has_value()) << bad;
     EXPECT_EQ(*ParsePortList("6667"), QList<quint16>{6667});
     EXPECT_EQ(*ParsePortList("1,65535"), (QList<quint16>{1, 65535}));
+}
+
+TEST(PortChoice, ConnectsWithTheValidPortsOfAList) {
+    struct Case {
+        const char* list;
+        QList<quint16> ports;
+    };
+    const Case cases[] = {
+        {"6667,", {6667}},  {",6667", {6667}},      {"6667,,7000", {6667, 7000}},
+        {"0,6667", {6667}}, {"70000,6668", {6668}}, {"6667,99999,7000", {6667, 7000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        const auto ports = ParsePortList(c.list);
+        ASSERT_TRUE(ports.has_value());
+        EXPECT_EQ(*ports, c.ports);
+        // The walk through the list goes over the valid ports only.
+        EXPECT_EQ(ChoosePort("h", *ports, "other", {}), c.ports.first());
+    }
 }

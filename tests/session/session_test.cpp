@@ -11,6 +11,9 @@ using norvu::test::SessionTest;
 TEST_F(SessionTest, ConnectChecksThePortListAndLooksTheHostUp) {
     EXPECT_EQ(session->Connect("irc.example", "66a7", "x"),
               "You have specified an invalid Port: 66a7");
+    // No port left once 0 and 70000 are passed over.
+    EXPECT_EQ(session->Connect("irc.example", "0,70000", "x"),
+              "You have specified an invalid Port: 0,70000");
     EXPECT_TRUE(link->lookups.isEmpty());
 
     QSignalSpy connectEnabled(session.get(), &IrcSession::ConnectEnabledChanged);
