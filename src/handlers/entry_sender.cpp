@@ -105,9 +105,13 @@ void EntrySender::SetAway(bool on) {
     if (session_.ConnectionState() != QLatin1String("connected"))
         return;
     if (on) {
+        const QString away = EscapeEntryCodes(session_.Settings().away);
+        // Servers take an empty away text as coming back: nothing would change.
+        if (away.trimmed().isEmpty())
+            return;
         // As the trailing parameter: a bare "AWAY gone for lunch" keeps only "gone" on
         // most servers, and some refuse it.
-        session_.SendServerLine(lines::Away(EscapeEntryCodes(session_.Settings().away).toUtf8()));
+        session_.SendServerLine(lines::Away(away.toUtf8()));
         status_.AddStatus(QStringLiteral("You are now AWAY"));
     } else {
         session_.SendServerLine(lines::AwayBack());

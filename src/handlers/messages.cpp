@@ -63,6 +63,10 @@ void MessageHandler::PlainPrivateMessage(const UserLine& line) {
 // that are both away would otherwise answer each other for ever, and a chatty peer would
 // get it after every line. The message itself is shown as usual, so nothing is lost.
 void MessageHandler::AnswerWhileAway(const UserLine& line) {
+    const QString away =
+        hooks_.awayText ? EscapeEntryCodes(hooks_.awayText()).trimmed() : QString();
+    if (away.isEmpty()) // an empty PRIVMSG says nothing and servers refuse it
+        return;
     const qint64 now = hooks_.unixNow ? hooks_.unixNow() : QDateTime::currentSecsSinceEpoch();
     const auto last = awayAnswered_.constFind(line.lnick);
     if (last != awayAnswered_.constEnd() && now - *last < kAwayAnswerSeconds && now >= *last)
@@ -72,8 +76,6 @@ void MessageHandler::AnswerWhileAway(const UserLine& line) {
         return now - it.value() >= kAwayAnswerSeconds;
     });
     awayAnswered_.insert(line.lnick, now);
-    const QString away =
-        hooks_.awayText ? EscapeEntryCodes(hooks_.awayText()).trimmed() : QString();
     sender_.SendServerLine(lines::Privmsg(line.nick, away.toUtf8()), SendLane::Automatic);
 }
 

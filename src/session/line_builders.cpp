@@ -114,10 +114,6 @@ QByteArray Away(const QByteArray& message) {
     return QByteArrayLiteral("AWAY :") + message;
 }
 
-QByteArray AwayWords(const QByteArray& message) {
-    return Command("AWAY", message);
-}
-
 QByteArray AwayBack() {
     return QByteArrayLiteral("AWAY ");
 }

@@ -45,8 +45,6 @@ QByteArray Ison(const QByteArrayList& nicks);
 
 // Away with the message as the trailing parameter, so every word arrives.
 QByteArray Away(const QByteArray& message);
-// The login's away line: the message as plain words, as it has always gone at login.
-QByteArray AwayWords(const QByteArray& message);
 // Back from away.
 QByteArray AwayBack();
 

@@ -27,10 +27,11 @@ void IrcSession::BuildSteps() {
     loginSteps_.Append(QStringLiteral("confirm port"), [this] { serverPort_.confirmed = true; });
     loginSteps_.Append(QStringLiteral("user mode and away"), [this] {
         SendServerLine(lines::Mode(OwnNick(), settings_.invisible ? "+i" : "-i"));
-        if (settings_.xaway)
-            SendServerLine(lines::AwayWords(EscapeEntryCodes(settings_.away).toUtf8()));
-        else
+        const QString away = EscapeEntryCodes(settings_.away);
+        if (!settings_.xaway)
             SendServerLine(lines::AwayBack());
+        else if (!away.trimmed().isEmpty()) // an empty text would read as coming back
+            SendServerLine(lines::Away(away.toUtf8()));
     });
 
     endSteps_.Append(QStringLiteral("disconnecting event"), [this] {

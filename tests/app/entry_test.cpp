@@ -286,6 +286,13 @@ TEST_F(EntryTest, AwaySwitchSendsAwayOnlyWhileConnected) {
     away->click();
     EXPECT_EQ(Sent(), QByteArrayList({"AWAY "}));
     EXPECT_EQ(client_->Status().Last(), "You are no longer AWAY");
+
+    // An empty away text would read as coming back: nothing is sent and nothing claimed.
+    client_->Session().Settings().away = QStringLiteral("  ");
+    const qsizetype linesBefore = client_->Status().Lines().size();
+    away->click();
+    EXPECT_TRUE(Sent().isEmpty());
+    EXPECT_EQ(client_->Status().Lines().size(), linesBefore);
 }
 
 TEST(Ttextentry, HistoryKeepsTheLast99LinesAndTheKeysWalkIt) {

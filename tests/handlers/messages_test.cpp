@@ -20,7 +20,7 @@ protected:
     MessagesTest() : handler(registry, events, server) {
         MessageHandler::Hooks hooks;
         hooks.awayOn = [this] { return away; };
-        hooks.awayText = [] { return QStringLiteral("  gone\u0081fishing  "); };
+        hooks.awayText = [this] { return awayText; };
         hooks.ctcpRequest = [this](const UserLine&, const QByteArray& body) { ctcp.append(body); };
         handler.SetHooks(std::move(hooks));
         channel = registry.OpenChannelChat("#Chan");
@@ -48,6 +48,7 @@ protected:
     MessageHandler handler;
     Tpickeritem* channel = nullptr;
     bool away = false;
+    QString awayText = QStringLiteral("  gone\u0081fishing  ");
     QList<QByteArray> ctcp;
 };
 
@@ -120,6 +121,20 @@ TEST_F(MessagesTest, AwayReplyHasCodesConvertedAndGoesOnceToEachNick) {
     Feed(":Bob!b@h PRIVMSG Me :two");
     EXPECT_EQ(sent, QList<QByteArray>({"PRIVMSG Bob :gone\x02"
                                        "fishing"}));
+}
+
+TEST_F(MessagesTest, BlankAwayTextAnswersNothing) {
+    away = true;
+    for (const QString& blank : {QString(), QStringLiteral("   "), QStringLiteral(" \t ")}) {
+        SCOPED_TRACE(blank.toStdString());
+        awayText = blank;
+        Feed(":Bob!b@h PRIVMSG Me :hello");
+    }
+    EXPECT_TRUE(sent.isEmpty());
+    // Once there is a text, the first answer still goes.
+    awayText = QStringLiteral("out");
+    Feed(":Bob!b@h PRIVMSG Me :hello");
+    EXPECT_EQ(sent, QList<QByteArray>({"PRIVMSG Bob :out"}));
 }
 
 TEST_F(MessagesTest, CtcpBodyGoesToItsHandler) {

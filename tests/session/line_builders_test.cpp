@@ -47,7 +47,6 @@ TEST(LineBuilders, BuildEachCommandInItsForm) {
         {"userhost", lines::Userhost("bob"), "USERHOST bob"},
         {"ison", lines::Ison({"a", kLatin1Nick, "c"}), "ISON a J\xf6rg c"},
         {"away", lines::Away("gone for lunch"), "AWAY :gone for lunch"},
-        {"away at login", lines::AwayWords("gone"), "AWAY gone"},
         {"back", lines::AwayBack(), "AWAY "},
     };
     for (const Case& c : cases)

@@ -183,6 +183,32 @@ TEST_F(SessionTest, NextNickWrapsRound) {
     EXPECT_EQ(session->NextNick("B"), "a"); // exact comparison
 }
 
+TEST_F(SessionTest, LoginSendsTheAwayTextAsOneParameterAndNoEmptyAway) {
+    struct Case {
+        bool xaway;
+        const char* away;
+        QByteArrayList sent;
+    };
+    const Case cases[] = {
+        {true, "gone for lunch", {"MODE b -i", "AWAY :gone for lunch"}},
+        {true, "  ", {"MODE b -i"}},
+        {false, "gone", {"MODE b -i", "AWAY "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.away);
+        SessionSettings s = session->Settings();
+        s.invisible = false;
+        s.xaway = c.xaway;
+        s.away = QString::fromLatin1(c.away);
+        s.currentNick = "b";
+        session->SetSettings(s);
+        ConnectAndLogIn();
+        Receive(":irc.example 001 b :Welcome\r\n:irc.example 376 b :End\r\n");
+        EXPECT_EQ(link->TakeLines(), c.sent);
+        session->Disconnect();
+    }
+}
+
 TEST_F(SessionTest, EndOfMotdOrNoMotdCompletesLogin) {
     for (const char* numeric : {"376", "422"}) {
         SCOPED_TRACE(numeric);
@@ -201,7 +227,7 @@ TEST_F(SessionTest, EndOfMotdOrNoMotdCompletesLogin) {
         EXPECT_TRUE(session->LoginCompleted());
         EXPECT_EQ(status.Last(), "Ready.");
         EXPECT_EQ(raised, QStringList{"You Connecting to Server"});
-        EXPECT_EQ(link->TakeLines(), (QByteArrayList{"MODE b +i", "AWAY gone \x02"
+        EXPECT_EQ(link->TakeLines(), (QByteArrayList{"MODE b +i", "AWAY :gone \x02"
                                                                   "bold\x02"}));
         EXPECT_EQ(session->ServerPort(), 6667);
         EXPECT_TRUE(session->PortConfirmed());
