@@ -9,7 +9,7 @@
 namespace norvu {
 
 void Client::WireEntry() {
-    entry_ = std::make_unique<EntrySender>(*session_, *chats_, status_, events_);
+    entry_ = std::make_unique<EntrySender>(*session_, *chats_, status_, events_, *messages_);
     EntrySender::Hooks hooks;
     hooks.soundRequestsPrivate = [this] { return settings_.Values().sound.rPrivate; };
     hooks.executeSlashCommand = [this](Tpickeritem& record, ChatKind kind, const QByteArray& target,

@@ -4,6 +4,7 @@
 #include "base/program_events.h"
 #include "base/status_history.h"
 #include "chat/chat_registry.h"
+#include "handlers/messages.h"
 #include "session/line_builders.h"
 #include "session/message_split.h"
 #include "session/session.h"
@@ -21,8 +22,8 @@ QByteArray TargetOf(const Tpickeritem& record) {
 } // namespace
 
 EntrySender::EntrySender(IrcSession& session, ChatRegistry& chats, StatusHistory& status,
-                         ProgramEvents& events)
-    : session_(session), chats_(chats), status_(status), events_(events) {}
+                         ProgramEvents& events, MessageHandler& messages)
+    : session_(session), chats_(chats), status_(status), events_(events), messages_(messages) {}
 
 QByteArray EntrySender::OwnNick() const {
     return session_.OwnNick();
@@ -112,6 +113,8 @@ void EntrySender::SetAway(bool on) {
         // As the trailing parameter: a bare "AWAY gone for lunch" keeps only "gone" on
         // most servers, and some refuse it.
         session_.SendServerLine(lines::Away(away.toUtf8()));
+        // Those answered during an earlier absence have not heard of this one.
+        messages_.ForgetAwayAnswers();
         status_.AddStatus(QStringLiteral("You are now AWAY"));
     } else {
         session_.SendServerLine(lines::AwayBack());

@@ -10,6 +10,7 @@ namespace norvu {
 
 class ChatRegistry;
 class IrcSession;
+class MessageHandler;
 class ProgramEvents;
 class StatusHistory;
 struct Tpickeritem;
@@ -33,7 +34,7 @@ public:
     };
 
     EntrySender(IrcSession& session, ChatRegistry& chats, StatusHistory& status,
-                ProgramEvents& events);
+                ProgramEvents& events, MessageHandler& messages);
 
     void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
     Hooks& GetHooks() { return hooks_; }
@@ -41,6 +42,7 @@ public:
     // Enter with the text as typed (untrimmed; the entry has already taken it).
     void Enter(Tpickeritem& record, const QString& typed);
     // The away switch: "AWAY :" with the away message, or back; only while connected.
+    // Going away again answers everybody's next private message afresh.
     void SetAway(bool on);
 
 private:
@@ -53,6 +55,7 @@ private:
     ChatRegistry& chats_;
     StatusHistory& status_;
     ProgramEvents& events_;
+    MessageHandler& messages_;
     Hooks hooks_;
 };
 

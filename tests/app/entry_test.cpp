@@ -295,6 +295,28 @@ TEST_F(EntryTest, AwaySwitchSendsAwayOnlyWhileConnected) {
     EXPECT_EQ(client_->Status().Lines().size(), linesBefore);
 }
 
+TEST_F(EntryTest, GoingAwayAgainAnswersTheSameNickAgain) {
+    auto* page = window_->findChild<MessagesPage*>();
+    ASSERT_NE(page, nullptr);
+    QCheckBox* away = page->Switch(5);
+    Connect();
+    const QByteArray answer = "PRIVMSG bob :gone \x02"
+                              "for\x02 lunch";
+    link_->Feed(":irc.example 001 tester :Welcome\r\n:irc.example 376 tester :End\r\n");
+    away->click();
+    Sent();
+    link_->Feed(":bob!b@host PRIVMSG tester :hi\r\n");
+    EXPECT_EQ(Sent(), QByteArrayList({answer}));
+    away->click(); // back, with no message in between to show it
+    away->click();
+    EXPECT_EQ(Sent(), QByteArrayList({"AWAY ", "AWAY :gone \x02"
+                                               "for\x02 lunch"}));
+    link_->Feed(":bob!b@host PRIVMSG tester :still there?\r\n");
+    EXPECT_EQ(Sent(), QByteArrayList({answer}));
+    link_->Feed(":bob!b@host PRIVMSG tester :hello?\r\n");
+    EXPECT_TRUE(Sent().isEmpty()) << "within one absence a nick hears it once";
+}
+
 TEST(Ttextentry, HistoryKeepsTheLast99LinesAndTheKeysWalkIt) {
     Ttextentry entry(kChannelKind);
     QSignalSpy returned(&entry, &Ttextentry::Return);
