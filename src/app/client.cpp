@@ -94,11 +94,11 @@ void Client::WireServerList() {
     connector_ = std::make_unique<SessionServerConnector>(*session_);
     servers_ = std::make_unique<ServerList>(asker_);
     servers_->SetConnector(connector_.get());
-    nicknames_ = std::make_unique<NicknameList>(session_->Settings());
     IrcSession* session = session_.get();
-    nicknames_->SetHooks({[session] { return session->IsConnected(); },
-                          [session](const QByteArray& line) { session->SendServerLine(line); },
-                          [this](const QString& text) { status_.AddStatus(text); }});
+    nicknames_ = std::make_unique<NicknameList>(
+        session->Settings(), *session, *session,
+        NicknameList::Hooks{[session] { return session->IsConnected(); },
+                            [this](const QString& text) { status_.AddStatus(text); }});
 
     session->LoginSteps().InsertAfter(
         QStringLiteral("ready"), QStringLiteral("record recent server"), [this, session] {

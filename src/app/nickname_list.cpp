@@ -6,8 +6,10 @@
 
 namespace norvu {
 
-NicknameList::NicknameList(SessionSettings& settings, QObject* parent)
-    : QObject(parent), settings_(settings) {
+NicknameList::NicknameList(SessionSettings& settings, ServerLineSender& sender,
+                           const OwnNickSource& ownNick, Hooks hooks, QObject* parent)
+    : QObject(parent), settings_(settings), sender_(sender), ownNick_(ownNick),
+      hooks_(std::move(hooks)) {
     Sort();
 }
 
@@ -61,8 +63,7 @@ void NicknameList::ChangeNick(const QString& nick) {
     }
     if (nick == settings_.currentNick)
         return;
-    if (hooks_.sendServerLine)
-        hooks_.sendServerLine(lines::Nick(nick.toUtf8()));
+    sender_.SendServerLine(lines::Nick(nick.toUtf8()), SendLane::User);
     if (hooks_.addStatus)
         hooks_.addStatus(QStringLiteral("Trying to your change Nickname to ") + nick +
                          QStringLiteral("."));
@@ -70,8 +71,8 @@ void NicknameList::ChangeNick(const QString& nick) {
 
 void NicknameList::SetInvisible(bool on) {
     settings_.invisible = on;
-    if (hooks_.sendServerLine)
-        hooks_.sendServerLine(lines::Mode(settings_.currentNick.toUtf8(), on ? "+i" : "-i"));
+    // The nick as the server knows it: one that is not UTF-8 would name somebody else.
+    sender_.SendServerLine(lines::Mode(ownNick_.OwnNick(), on ? "+i" : "-i"), SendLane::User);
 }
 
 void NicknameList::Refresh() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/own_nick_source.h"
+#include "session/server_line_sender.h"
 #include "session/session_settings.h"
 
 #include <QObject>
@@ -17,12 +19,11 @@ class NicknameList : public QObject {
 public:
     struct Hooks {
         std::function<bool()> isConnected;
-        std::function<void(const QByteArray& line)> sendServerLine;
         std::function<void(const QString& text)> addStatus;
     };
 
-    explicit NicknameList(SessionSettings& settings, QObject* parent = nullptr);
-    void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+    NicknameList(SessionSettings& settings, ServerLineSender& sender, const OwnNickSource& ownNick,
+                 Hooks hooks, QObject* parent = nullptr);
 
     const QStringList& Nicks() const { return settings_.nicks; }
     QString CurrentNick() const { return settings_.currentNick; }
@@ -50,7 +51,9 @@ private:
     void Sort();
 
     SessionSettings& settings_;
-    Hooks hooks_;
+    ServerLineSender& sender_;
+    const OwnNickSource& ownNick_;
+    const Hooks hooks_;
 };
 
 } // namespace norvu

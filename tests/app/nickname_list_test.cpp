@@ -6,13 +6,16 @@
 using namespace norvu;
 
 namespace {
-struct Wire {
+// The session's side of the list: the lines it sends and the nick the server knows.
+struct Wire : ServerLineSender, OwnNickSource {
     bool connected = false;
-    QStringList sent;
+    QByteArray ownNick = "me";
+    QList<QByteArray> sent;
     QStringList status;
+    void SendServerLine(const QByteArray& line, SendLane) override { sent << line; }
+    QByteArray OwnNick() const override { return ownNick; }
     NicknameList::Hooks Hooks() {
-        return {[this] { return connected; }, [this](const QString& l) { sent << l; },
-                [this](const QString& t) { status << t; }};
+        return {[this] { return connected; }, [this](const QString& t) { status << t; }};
     }
 };
 } // namespace
@@ -20,7 +23,8 @@ struct Wire {
 TEST(NicknameList, KeepsTheListSortedAndIgnoresBlankNames) {
     SessionSettings settings;
     settings.nicks = {"zed", "Alpha", "beta"};
-    NicknameList list(settings);
+    Wire wire;
+    NicknameList list(settings, wire, wire, wire.Hooks());
     EXPECT_EQ(settings.nicks, (QStringList{"Alpha", "beta", "zed"}));
     EXPECT_EQ(list.Add("  carol  "), 2);
     EXPECT_EQ(list.Add("   "), -1);
@@ -32,9 +36,8 @@ TEST(NicknameList, DeleteNeverRemovesTheLastNicknameAndChangesToTheCurrentOne) {
     SessionSettings settings;
     settings.nicks = {"a", "b", "c"};
     settings.currentNick = "b";
-    NicknameList list(settings);
     Wire wire;
-    list.SetHooks(wire.Hooks());
+    NicknameList list(settings, wire, wire, wire.Hooks());
     QSignalSpy panel(&list, &NicknameList::CurrentNickChanged);
     EXPECT_EQ(list.Delete({0, 2}), 0);
     EXPECT_EQ(settings.nicks, QStringList{"b"});
@@ -50,9 +53,8 @@ TEST(NicknameList, ChangeNickAsksTheServerWhileConnected) {
     SessionSettings settings;
     settings.nicks = {"me", "other"};
     settings.currentNick = "me";
-    NicknameList list(settings);
     Wire wire;
-    list.SetHooks(wire.Hooks());
+    NicknameList list(settings, wire, wire, wire.Hooks());
 
     list.ChangeNick("other");
     EXPECT_EQ(settings.currentNick, "other");
@@ -61,7 +63,20 @@ TEST(NicknameList, ChangeNickAsksTheServerWhileConnected) {
     wire.connected = true;
     list.ChangeNick("me");
     list.ChangeNick("other"); // already current: nothing to ask
-    EXPECT_EQ(wire.sent, QStringList{"NICK me"});
+    EXPECT_EQ(wire.sent, QList<QByteArray>{"NICK me"});
     EXPECT_EQ(wire.status, QStringList{"Trying to your change Nickname to me."});
     EXPECT_EQ(settings.currentNick, "other"); // until the server confirms
+}
+
+TEST(NicknameList, InvisibleNamesTheNickWithTheBytesTheServerKnows) {
+    SessionSettings settings;
+    settings.nicks = {QString::fromLatin1("j\xe9r\xf4me")};
+    settings.currentNick = settings.nicks.first();
+    Wire wire;
+    wire.connected = true;
+    wire.ownNick = "j\xe9r\xf4me"; // Latin-1, as it arrived
+    NicknameList list(settings, wire, wire, wire.Hooks());
+    list.SetInvisible(true);
+    list.SetInvisible(false);
+    EXPECT_EQ(wire.sent, (QList<QByteArray>{"MODE j\xe9r\xf4me +i", "MODE j\xe9r\xf4me -i"}));
 }

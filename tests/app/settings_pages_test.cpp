@@ -70,9 +70,9 @@ struct YouPageFixture : ::testing::Test {
         session.nicks = {"carol", "alice", "bob"};
         session.currentNick = "bob";
         session.name = "Full";
-        nicks = std::make_unique<NicknameList>(session);
-        nicks->SetHooks({[this] { return connected; }, [this](const QString& l) { sent << l; },
-                         [](const QString&) {}});
+        nicks = std::make_unique<NicknameList>(
+            session, server, server,
+            NicknameList::Hooks{[this] { return connected; }, [](const QString&) {}});
         page = std::make_unique<YouPage>(*nicks, session);
         page->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
@@ -87,6 +87,16 @@ struct YouPageFixture : ::testing::Test {
     SessionSettings session;
     bool connected = false;
     QStringList sent;
+    // The lines the list sends, as text, and the nick the server knows.
+    struct Server : ServerLineSender, OwnNickSource {
+        Server(QStringList& sent, const SessionSettings& session) : sent(sent), session(session) {}
+        void SendServerLine(const QByteArray& line, SendLane) override {
+            sent << QString::fromUtf8(line);
+        }
+        QByteArray OwnNick() const override { return session.currentNick.toUtf8(); }
+        QStringList& sent;
+        const SessionSettings& session;
+    } server{sent, session};
     std::unique_ptr<NicknameList> nicks;
     std::unique_ptr<YouPage> page;
 };
