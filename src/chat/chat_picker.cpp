@@ -189,7 +189,7 @@ void ChatPicker::CloseOrLeave(Tpickeritem* entry) {
         // The clicked chat itself: two DCC chats with one partner are possible, and a
         // chat whose connection already ended must still close.
         auto& closeConnection = registry_.GetHooks().closeDccConnection;
-        if (closeConnection && (entry->connectingSocket || entry->listeningSocket))
+        if (closeConnection && entry->dcc.HasOwnSocket())
             closeConnection(*entry);
         registry_.RemoveChat(entry, false);
         break;

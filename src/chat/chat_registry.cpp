@@ -132,11 +132,11 @@ Tpickeritem* ChatRegistry::OpenPrivateChat(const QByteArray& nick, const QByteAr
 }
 
 Tpickeritem* ChatRegistry::OpenDccChatOut(const QByteArray& nick, const QByteArray& address,
-                                          QObject* connectingSocket) {
+                                          QTcpSocket* connectingSocket) {
     Tpickeritem* record = CreateChat(kDccKind, nick);
     record->nick = nick;
     record->address = address;
-    record->connectingSocket = connectingSocket;
+    record->dcc.connectingSocket = connectingSocket;
     if (hooks_.autoLog && hooks_.autoLog())
         log_.StartLog(*record);
     emit ChatAdded(record);
@@ -144,12 +144,12 @@ Tpickeritem* ChatRegistry::OpenDccChatOut(const QByteArray& nick, const QByteArr
     return record;
 }
 
-Tpickeritem* ChatRegistry::OpenDccChatIn(const QByteArray& nick, QObject* acceptedConnection,
-                                         QObject* listeningSocket) {
+Tpickeritem* ChatRegistry::OpenDccChatIn(const QByteArray& nick, QTcpSocket* acceptedConnection,
+                                         QTcpServer* listeningSocket) {
     Tpickeritem* record = CreateChat(kDccKind, nick);
     record->nick = nick;
-    record->acceptedConnection = acceptedConnection;
-    record->listeningSocket = listeningSocket;
+    record->dcc.acceptedConnection = acceptedConnection;
+    record->dcc.listeningSocket = listeningSocket;
     if (hooks_.autoLog && hooks_.autoLog())
         log_.StartLog(*record);
     emit ChatAdded(record);
@@ -328,8 +328,7 @@ void ChatRegistry::ClosePrivateChat(const QByteArray& nick) {
 void ChatRegistry::CloseDccChat(const QByteArray& nick) {
     for (Entry& entry : entries_) {
         Tpickeritem* chat = entry.item.get();
-        if (chat->IsDcc() && SameIgnoringCase(chat->nick, nick) &&
-            (chat->connectingSocket || chat->listeningSocket)) {
+        if (chat->IsDcc() && SameIgnoringCase(chat->nick, nick) && chat->dcc.HasOwnSocket()) {
             if (hooks_.closeDccConnection)
                 hooks_.closeDccConnection(*chat);
             RemoveChat(chat, false);

@@ -62,9 +62,9 @@ public:
     Tpickeritem* OpenChannelChat(const QByteArray& channel);
     Tpickeritem* OpenPrivateChat(const QByteArray& nick, const QByteArray& address);
     Tpickeritem* OpenDccChatOut(const QByteArray& nick, const QByteArray& address,
-                                QObject* connectingSocket);
-    Tpickeritem* OpenDccChatIn(const QByteArray& nick, QObject* acceptedConnection,
-                               QObject* listeningSocket);
+                                QTcpSocket* connectingSocket);
+    Tpickeritem* OpenDccChatIn(const QByteArray& nick, QTcpSocket* acceptedConnection,
+                               QTcpServer* listeningSocket);
 
     // --- lookups (names and nicks ignoring ASCII case)
     Tpickeritem* FindChannelChat(const QByteArray& channel) const;

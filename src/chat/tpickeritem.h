@@ -6,14 +6,48 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QPointer>
 #include <QString>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <memory>
-
-class QObject;
 
 namespace norvu {
 
 class ChatViews;
+
+// What the server says of a channel, kept by the membership and mode handling.
+struct ChannelState {
+    QByteArray topic;
+    // Modes m, n, t, p, s, i.
+    bool moderated = false;
+    bool noOutsideMessages = false;
+    bool topicByOpsOnly = false;
+    bool privateMode = false;
+    bool secret = false;
+    bool inviteOnly = false;
+    bool hasUserLimit = false; // mode l
+    qint32 userLimit = 0;
+    bool hasPassword = false; // mode k
+    QByteArray password;
+    QString ownRank = QStringLiteral("slime"); // "op", "voice" or "slime"
+};
+
+// The connections of a DCC chat. They belong to the DCC chat list; a socket it frees drops
+// out of here by itself.
+struct DccChatLinks {
+    QPointer<QTcpSocket> connectingSocket;   // this side connected to the peer's offer
+    QPointer<QTcpSocket> acceptedConnection; // the peer connected to this side's offer
+    QPointer<QTcpServer> listeningSocket;    // this side's offer, open for the chat's life
+    // Whether this side still has a socket of the chat to close.
+    bool HasOwnSocket() const { return connectingSocket || listeningSocket; }
+};
+
+// Where a file-server chat is and how much it fetched.
+struct FileServerState {
+    QString folder;
+    qint32 fetches = 0;
+};
 
 // One entry of the chat registry: a group header or an open chat with its window. Plain
 // fields, kept by the handlers that own each part (membership and modes, logging, DCC).
@@ -25,42 +59,21 @@ struct Tpickeritem {
     bool newText = false; // text arrived while not shown: the picker draws it bold
     ChatKind kind = kHeaderKind;
 
-    // Channels.
-    QByteArray name; // as typed or received
-    QByteArray topic;
-    bool flag1 = false; // kept by the membership and mode handling
-    bool flag2 = false;
-    bool hasUserLimit = false;
-    qint32 userLimit = 0;
-    bool hasPassword = false;
-    QByteArray password;
+    QByteArray name; // channels: as typed or received
+    ChannelState channel;
 
     // Private and DCC chats: the partner.
     QByteArray nick;
     QByteArray address;
 
-    // DCC chat connections (owned by the DCC chat list).
-    QObject* connectingSocket = nullptr;
-    QObject* acceptedConnection = nullptr;
-    QObject* listeningSocket = nullptr;
-    QString fileServerFolder;
-    qint32 fileServerFetches = 0;
+    DccChatLinks dcc;
+    FileServerState fileServer;
 
     bool shown = false; // the chat's page is the visible one
     bool hideJoins = false;
     bool hideParts = false;
     bool hideQuits = false;
     bool hideKicks = false;
-
-    // Channel modes m, n, t, p, s, i.
-    bool moderated = false;
-    bool noOutsideMessages = false;
-    bool topicByOpsOnly = false;
-    bool privateMode = false;
-    bool secret = false;
-    bool inviteOnly = false;
-
-    QString ownRank = QStringLiteral("slime"); // "op", "voice" or "slime"
 
     // Logging.
     bool logging = false;

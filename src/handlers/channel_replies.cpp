@@ -67,7 +67,7 @@ void ChannelReplies::OnTopic(const ServerLine& line) {
     Tpickeritem* chat = registry_.FindChannelChat(channel);
     if (!chat)
         return;
-    chat->topic = topic;
+    chat->channel.topic = topic;
     registry_.ShowTopic(chat, DecodeProtocolText(channel + ": " + StripCodes(topic)));
     events_.RaiseEvent(chat, ProgramEventId::InitialTopic, channel, {}, DecodeProtocolText(topic));
 }
@@ -103,7 +103,7 @@ void ChannelReplies::OnNames(const ServerLine& line) {
                 {NickList::kOp, QStringLiteral("op")},
                 {NickList::kVoice, QStringLiteral("voice")},
                 {NickList::kMember, QStringLiteral("slime")}};
-            chat->ownRank = kOwnRank.value(member.first);
+            chat->channel.ownRank = kOwnRank.value(member.first);
         }
         members.append(std::move(member));
     }

@@ -14,34 +14,35 @@ namespace {
 constexpr ProgramEventId kModeChanged = ProgramEventId::ModeChanged;
 constexpr ProgramEventId kNowModerated = ProgramEventId::ChannelNowModerated;
 
-// m, n, t, p, s, i: one flag of the record each.
+// m, n, t, p, s, i: one flag of the channel state each.
 struct FlagRow {
     char letter;
     char sign;
-    bool Tpickeritem::*flag;
+    bool ChannelState::*flag;
     const char* shown; // after "has changed the Channel Mode to: "
     // The line is written only while this flag is clear ("Public" needs both p and s off).
-    bool Tpickeritem::*onlyWhenClear;
+    bool ChannelState::*onlyWhenClear;
     bool changedAlways;                  // "Channel Mode has Changed" also for the initial modes
     const ProgramEventId* eventWithLine; // a further event, raised with the line
 };
 
 constexpr std::array<FlagRow, 12> kFlags = {{
-    {'m', '+', &Tpickeritem::moderated, "Moderated.", nullptr, true, &kNowModerated},
-    {'m', '-', &Tpickeritem::moderated, "UnModerated.", nullptr, false, nullptr},
-    {'n', '+', &Tpickeritem::noOutsideMessages, "No Outside Messages Allowed.", nullptr, false,
+    {'m', '+', &ChannelState::moderated, "Moderated.", nullptr, true, &kNowModerated},
+    {'m', '-', &ChannelState::moderated, "UnModerated.", nullptr, false, nullptr},
+    {'n', '+', &ChannelState::noOutsideMessages, "No Outside Messages Allowed.", nullptr, false,
      nullptr},
-    {'n', '-', &Tpickeritem::noOutsideMessages, "Outside Messages Allowed.", nullptr, false,
+    {'n', '-', &ChannelState::noOutsideMessages, "Outside Messages Allowed.", nullptr, false,
      nullptr},
-    {'t', '+', &Tpickeritem::topicByOpsOnly, "Topic Changes by Ops Only.", nullptr, false, nullptr},
-    {'t', '-', &Tpickeritem::topicByOpsOnly, "Topic Changes can be made by anyone.", nullptr, false,
+    {'t', '+', &ChannelState::topicByOpsOnly, "Topic Changes by Ops Only.", nullptr, false,
      nullptr},
-    {'p', '+', &Tpickeritem::privateMode, "Private.", nullptr, false, nullptr},
-    {'p', '-', &Tpickeritem::privateMode, "Public", &Tpickeritem::secret, false, nullptr},
-    {'s', '+', &Tpickeritem::secret, "Secret.", nullptr, false, nullptr},
-    {'s', '-', &Tpickeritem::secret, "Public", &Tpickeritem::privateMode, false, nullptr},
-    {'i', '+', &Tpickeritem::inviteOnly, "Invite Only.", nullptr, false, nullptr},
-    {'i', '-', &Tpickeritem::inviteOnly, "Not Invite Only.", nullptr, false, nullptr},
+    {'t', '-', &ChannelState::topicByOpsOnly, "Topic Changes can be made by anyone.", nullptr,
+     false, nullptr},
+    {'p', '+', &ChannelState::privateMode, "Private.", nullptr, false, nullptr},
+    {'p', '-', &ChannelState::privateMode, "Public", &ChannelState::secret, false, nullptr},
+    {'s', '+', &ChannelState::secret, "Secret.", nullptr, false, nullptr},
+    {'s', '-', &ChannelState::secret, "Public", &ChannelState::privateMode, false, nullptr},
+    {'i', '+', &ChannelState::inviteOnly, "Invite Only.", nullptr, false, nullptr},
+    {'i', '-', &ChannelState::inviteOnly, "Not Invite Only.", nullptr, false, nullptr},
 }};
 
 // Ranks, by the rank the server's PREFIX gives the letter: owners and admins count as
@@ -161,8 +162,9 @@ void UserLineHandler::ApplyFlag(const ModeLine& mode, const ModeChange& change) 
     if (!row)
         return;
     Tpickeritem* chat = mode.chat;
-    chat->*(row->flag) = change.sign == '+';
-    const bool writeLine = !mode.initial && !(row->onlyWhenClear && chat->*(row->onlyWhenClear));
+    chat->channel.*(row->flag) = change.sign == '+';
+    const bool writeLine =
+        !mode.initial && !(row->onlyWhenClear && chat->channel.*(row->onlyWhenClear));
     if (writeLine)
         Write(chat, "*** " + mode.setter + " has changed the Channel Mode to: " + row->shown);
     if (writeLine || row->changedAlways)
@@ -183,7 +185,7 @@ void UserLineHandler::ApplyRank(const ModeLine& mode, const ModeChange& change) 
     if (!chat->nicks.SetRank(nick, row->rank) && !own)
         return;
     if (own)
-        chat->ownRank = QString::fromLatin1(row->ownRank);
+        chat->channel.ownRank = QString::fromLatin1(row->ownRank);
     if (!mode.initial)
         Write(chat, "*** " + mode.setter + row->before + nick + row->after);
     RaiseEvent(chat, own ? row->ownEvent : row->otherEvent, mode.channel, nick, mode.setter);
@@ -202,8 +204,8 @@ void UserLineHandler::ApplyBan(const ModeLine& mode, const ModeChange& change) {
 void UserLineHandler::ApplyKey(const ModeLine& mode, const ModeChange& change) {
     Tpickeritem* chat = mode.chat;
     const bool set = change.sign == '+';
-    chat->hasPassword = set;
-    chat->password = set ? change.parameter : QByteArray();
+    chat->channel.hasPassword = set;
+    chat->channel.password = set ? change.parameter : QByteArray();
     if (!mode.initial)
         Write(chat,
               set ? "*** " + mode.setter + " has set Channel Password to " + change.parameter + "."
@@ -221,8 +223,8 @@ void UserLineHandler::ApplyLimit(const ModeLine& mode, const ModeChange& change)
         if (!numeric)
             return; // a limit we cannot read changes nothing
     }
-    chat->hasUserLimit = set;
-    chat->userLimit = limit;
+    chat->channel.hasUserLimit = set;
+    chat->channel.userLimit = limit;
     if (!mode.initial)
         Write(chat, set ? "*** " + mode.setter + " has set Channel User Limit to " +
                               change.parameter + "."

@@ -188,7 +188,7 @@ void SlashCommands::StatusClear(const Call&) {
 }
 
 void SlashCommands::ShowTopic(const Call& call) {
-    registry_.WriteChatLine(&call.record, QByteArrayLiteral("TOPIC: ") + call.record.topic,
+    registry_.WriteChatLine(&call.record, QByteArrayLiteral("TOPIC: ") + call.record.channel.topic,
                             kOriginServer);
 }
 
@@ -231,7 +231,7 @@ void SlashCommands::LeaveChannel(Tpickeritem& record, const QByteArray& channel)
 // with one partner are possible, and a chat whose connection already ended must close too.
 void SlashCommands::CloseDcc(Tpickeritem& record) {
     auto& closeConnection = registry_.GetHooks().closeDccConnection;
-    if (closeConnection && (record.connectingSocket || record.listeningSocket))
+    if (closeConnection && record.dcc.HasOwnSocket())
         closeConnection(record);
     registry_.RemoveChat(&record, false);
 }
@@ -334,7 +334,7 @@ void SlashCommands::Ctcp(const Call& call) {
 }
 
 void SlashCommands::Omsg(const Call& call) {
-    if (call.record.ownRank != QStringLiteral("op") || IsBlank(call.argument))
+    if (call.record.channel.ownRank != QStringLiteral("op") || IsBlank(call.argument))
         return;
     registry_.WriteChatLine(
         &call.record, QStringLiteral("-- Message to Ops Only: ") + call.argument, kOriginServer);

@@ -92,7 +92,7 @@ void UserLineHandler::OnTopic(const UserLine& line) {
     if (!chat)
         return;
     const QByteArray& topic = line.rest;
-    chat->topic = topic;
+    chat->channel.topic = topic;
     registry_.ShowTopic(chat, DecodeProtocolText(chat->name + ": " + StripCodes(topic)));
     Write(chat, "TOPIC by " + line.nick + ": " + topic);
     RaiseEvent(chat, ProgramEventId::TopicChanged, line.target, {}, topic);

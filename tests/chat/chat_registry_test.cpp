@@ -41,7 +41,7 @@ TEST_F(ChatRegistryTest, ChatsGoUnderTheirHeadersInCreationOrder) {
     ASSERT_NE(chat, nullptr);
     EXPECT_EQ(chat->imageIndex, kChannelChatImage);
     EXPECT_TRUE(chat->newText); // a new chat is announced in bold
-    EXPECT_EQ(chat->ownRank, "slime");
+    EXPECT_EQ(chat->channel.ownRank, "slime");
     EXPECT_TRUE(chat->soundEnabled);
     EXPECT_EQ(registry.FindPrivateChat("CAROL")->imageIndex, kPrivateChatItemImage);
     EXPECT_EQ(registry.FindChatByPage(chat->views->Page()), chat);
@@ -169,6 +169,27 @@ TEST_F(ChatRegistryTest, ClosingAChatByNameAndChangeNickGoesThrough) {
     EXPECT_EQ(registry.Count(), 5);
     registry.ChangeNick("other");
     EXPECT_EQ(changedTo, QStringList({"other"}));
+}
+
+// The DCC chat list frees its sockets; a chat must not keep pointing at one that went.
+TEST_F(ChatRegistryTest, CloseDccChatClosesOnlyASocketThatStillExists) {
+    QStringList closed;
+    ChatRegistry::Hooks hooks = registry.GetHooks();
+    hooks.closeDccConnection = [&](Tpickeritem& chat) { closed.append(chat.caption); };
+    registry.SetHooks(std::move(hooks));
+    auto gone = std::make_unique<QTcpSocket>();
+    QTcpSocket kept;
+    QTcpServer listening;
+    Tpickeritem* first = registry.OpenDccChatOut("pal", "10.0.0.3", gone.get());
+    Tpickeritem* second = registry.OpenDccChatIn("pal", &kept, &listening);
+    EXPECT_EQ(first->dcc.connectingSocket, gone.get());
+    EXPECT_EQ(second->dcc.acceptedConnection, &kept);
+    gone.reset();
+    EXPECT_FALSE(first->dcc.HasOwnSocket());
+    registry.CloseDccChat("PAL");
+    EXPECT_EQ(closed, QStringList({"pal"}));
+    EXPECT_FALSE(registry.Contains(second));
+    EXPECT_TRUE(registry.Contains(first));
 }
 
 } // namespace norvu::test

@@ -228,9 +228,9 @@ TEST_F(ChannelRepliesTest, NamesFoldEveryPrefixIntoTheThreeRanks) {
     Feed(":srv 353 Me = #chan :~owner &admin @Op %half +Voice me plain");
     EXPECT_EQ(Items(),
               QStringList({"aadmin", "aOp", "aowner", "bhalf", "bVoice", "cme", "cplain"}));
-    EXPECT_EQ(chat->ownRank, "slime");
+    EXPECT_EQ(chat->channel.ownRank, "slime");
     Feed(":srv 353 Me @ #chan :@ME @plain");
-    EXPECT_EQ(chat->ownRank, "op");
+    EXPECT_EQ(chat->channel.ownRank, "op");
     EXPECT_EQ(chat->nicks.RankOf("plain"), 'a');
     EXPECT_EQ(chat->nicks.Count(), 7);
     Feed(":srv 366 Me #chan :End of /NAMES list.");
@@ -268,8 +268,8 @@ TEST_F(ChannelRepliesTest, NamesReadTheAnnouncedMarksAndChannelTypes) {
 TEST_F(ChannelRepliesTest, TopicOnJoiningGoesToTheTopStripWithoutCodes) {
     Feed(":srv 332 Me #chan :\x02Welcome\x02 to \x03"
          "4,12red");
-    EXPECT_EQ(chat->topic, "\x02Welcome\x02 to \x03"
-                           "4,12red");
+    EXPECT_EQ(chat->channel.topic, "\x02Welcome\x02 to \x03"
+                                   "4,12red");
     EXPECT_EQ(chat->topStrip, "#chan: Welcome to red");
     EXPECT_EQ(raised, QStringList({"Initial TOPIC|#chan|"}));
 }

@@ -66,8 +66,8 @@ public:
         });
 
         channel = registry.OpenChannelChat("#c");
-        channel->topic = "hello world";
-        channel->ownRank = QStringLiteral("op");
+        channel->channel.topic = "hello world";
+        channel->channel.ownRank = QStringLiteral("op");
         for (const char* item : {"aOp", "aMe", "adeputy", "bVee", "cJoe"})
             channel->nicks.Add(item[0], QByteArray(item + 1));
         privateChat = registry.OpenPrivateChat("joe", "u@h");
@@ -102,7 +102,7 @@ public:
     ChatRegistry registry;
     norvu::Inquiries inquiries;
     SlashCommands slash;
-    QObject dccSocket;
+    QTcpSocket dccSocket;
     bool leaveOn = false;
     QString leaveText;
     std::function<int(const QByteArray& head, const QByteArray& tail)> textBudget;
@@ -354,7 +354,7 @@ TEST(SlashCommands, OmsgGoesToTheOtherOperatorsOnlyWhenTheUserIsOne) {
     for (const char* rank : {"voice", "slime"}) {
         SCOPED_TRACE(rank);
         SlashWorld member;
-        member.channel->ownRank = QString::fromLatin1(rank);
+        member.channel->channel.ownRank = QString::fromLatin1(rank);
         member.Type(kChannelKind, "/omsg meet in #ops");
         EXPECT_TRUE(member.sent.isEmpty());
         EXPECT_TRUE(ChatLines(member.channel).isEmpty());

@@ -377,7 +377,7 @@ Tpickeritem* FreshChannel(ChatRegistry& registry, unsigned setup) {
     channel->hideParts = setup & kHideParts;
     channel->hideQuits = setup & kHideQuits;
     channel->hideKicks = setup & kHideKicks;
-    channel->secret = channel->privateMode = setup & kSecretAndPrivate;
+    channel->channel.secret = channel->channel.privateMode = setup & kSecretAndPrivate;
     return channel;
 }
 

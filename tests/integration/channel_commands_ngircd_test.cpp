@@ -18,7 +18,7 @@ TEST_F(ChannelCommandsNgircdTest, TopicModeAndInviteReachTheChannel) {
     TypeKey(room, Qt::Key_B, Qt::ControlModifier);
     Type(room, " topic");
     EXPECT_TRUE(WaitForPeer(" TOPIC " + channel + " :a \x02new\x02 topic\r\n"));
-    ASSERT_TRUE(WaitUntil([&] { return room->topic == "a \x02new\x02 topic"; }));
+    ASSERT_TRUE(WaitUntil([&] { return room->channel.topic == "a \x02new\x02 topic"; }));
     EXPECT_EQ(room->topStrip, channel + ": a new topic");
 
     Type(room, "/mode " + channel + " +v " + peerNick);
@@ -28,7 +28,7 @@ TEST_F(ChannelCommandsNgircdTest, TopicModeAndInviteReachTheChannel) {
     // A mode without an argument.
     Type(room, "/MODE " + channel + " +m");
     EXPECT_TRUE(WaitForPeer(" MODE " + channel + " +m"));
-    EXPECT_TRUE(WaitUntil([&] { return room->moderated; }));
+    EXPECT_TRUE(WaitUntil([&] { return room->channel.moderated; }));
 
     const QByteArray secret = "#secret" + channel.mid(5);
     Type(room, "/invite " + peerNick + " " + secret);

@@ -59,7 +59,7 @@ TEST(ChatNgircd, ChannelAndPrivateLinesReachTheirChats) {
     ASSERT_TRUE(WaitUntil([&] { return room->nicks.Count() == 2; }));
     EXPECT_EQ(room->nicks.RankOf("peer"), 'a'); // the first to join is operator
     EXPECT_EQ(room->nicks.RankOf("NORVUTEST"), 'c');
-    EXPECT_EQ(room->ownRank, "slime");
+    EXPECT_EQ(room->channel.ownRank, "slime");
 
     peer.Send("PRIVMSG #room :hello room");
     peer.Send("NOTICE #room :room notice");

@@ -59,7 +59,7 @@ TEST_F(MembershipNgircdTest, OthersChangesShowInOurChannel) {
     EXPECT_TRUE(client->Status().Lines().contains("Joined #room"));
     EXPECT_TRUE(raised.contains("You Joining Channel"));
     // The initial modes (the answer to our MODE request) arrive silently.
-    ASSERT_TRUE(WaitUntil([&] { return room->moderated && room->secret; }));
+    ASSERT_TRUE(WaitUntil([&] { return room->channel.moderated && room->channel.secret; }));
     EXPECT_TRUE(ChatLines(room).isEmpty()) << ChatLines(room).join('\n').toStdString();
     op.Send("MODE #room +t");
     ASSERT_TRUE(WaitForLine(room, "*** chanop has changed the Channel Mode to: Topic Changes by "
@@ -72,28 +72,28 @@ TEST_F(MembershipNgircdTest, OthersChangesShowInOurChannel) {
     op.Send("TOPIC #room :\x02"
             "fresh\x02 topic");
     ASSERT_TRUE(WaitForLine(room, "TOPIC by chanop: fresh topic"));
-    EXPECT_EQ(room->topic, "\x02"
-                           "fresh\x02 topic");
+    EXPECT_EQ(room->channel.topic, "\x02"
+                                   "fresh\x02 topic");
     EXPECT_EQ(room->topStrip, "#room: fresh topic");
 
     op.Send("MODE #room +o norvutest");
     ASSERT_TRUE(WaitForLine(room, "*** chanop has given norvutest Ops."));
-    EXPECT_EQ(room->ownRank, "op");
+    EXPECT_EQ(room->channel.ownRank, "op");
     op.Send("MODE #room +v other");
     ASSERT_TRUE(WaitForLine(room, "*** chanop has given other Voice."));
     op.Send("MODE #room +lk 5 sesame");
     ASSERT_TRUE(WaitForLine(room, "*** chanop has set Channel Password to sesame."));
-    EXPECT_TRUE(room->hasUserLimit);
-    EXPECT_EQ(room->userLimit, 5);
-    EXPECT_EQ(room->password, "sesame");
+    EXPECT_TRUE(room->channel.hasUserLimit);
+    EXPECT_EQ(room->channel.userLimit, 5);
+    EXPECT_EQ(room->channel.password, "sesame");
     // The server sends "-l" without a parameter: the o after it keeps its nick.
     op.Send("MODE #room -l+o other");
     ASSERT_TRUE(WaitForLine(room, "*** chanop has given other Ops."));
-    EXPECT_FALSE(room->hasUserLimit);
+    EXPECT_FALSE(room->channel.hasUserLimit);
     EXPECT_TRUE(ChatLines(room).contains("*** chanop has removed Channel User Limit."));
     op.Send("MODE #room -m");
     ASSERT_TRUE(WaitForLine(room, "*** chanop has changed the Channel Mode to: UnModerated."));
-    EXPECT_FALSE(room->moderated);
+    EXPECT_FALSE(room->channel.moderated);
     EXPECT_EQ(NickListItems(room), QByteArrayList({"achanop", "anorvutest", "aother"}));
 
     other.Send("NICK otherone");

@@ -21,7 +21,7 @@ TEST_F(RefusalsNgircdTest, RefusedMessagesShowTheServersErrorInTheStatus) {
     Chats().JoinChannel(quiet);
     ASSERT_TRUE(WaitUntil([&] { return Chats().FindChannelChat(quiet) != nullptr; }));
     Tpickeritem* quietRoom = Chats().FindChannelChat(quiet);
-    ASSERT_TRUE(WaitUntil([&] { return quietRoom->moderated; }));
+    ASSERT_TRUE(WaitUntil([&] { return quietRoom->channel.moderated; }));
 
     struct Case {
         Tpickeritem* chat;

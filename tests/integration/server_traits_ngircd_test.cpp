@@ -70,22 +70,22 @@ TEST_F(ServerTraitsNgircdTest, OwnersSetByAnOperatorAreOperators) {
     Tpickeritem* room = Join("#owners");
     ASSERT_NE(room, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return room->nicks.Count() == 3; }));
-    EXPECT_EQ(room->ownRank, "slime");
+    EXPECT_EQ(room->channel.ownRank, "slime");
 
     boss.Send("MODE #owners +q norvutest");
     ASSERT_TRUE(WaitForChatLine(room, "*** boss has given norvutest Ops."));
-    EXPECT_EQ(room->ownRank, "op");
+    EXPECT_EQ(room->channel.ownRank, "op");
     EXPECT_EQ(room->nicks.RankOf("norvutest"), NickList::kOp);
     boss.Send("MODE #owners +h helper");
     ASSERT_TRUE(WaitForChatLine(room, "*** boss has given helper Voice."));
 
     // Names again: the owner's "~" and the half-operator's "%" fold into the list's ranks.
     room->nicks.Clear();
-    room->ownRank.clear();
+    room->channel.ownRank.clear();
     client->Session().SendServerLine("NAMES #owners");
     ASSERT_TRUE(WaitUntil([&] { return room->nicks.Count() == 3; }));
     EXPECT_EQ(NickListItems(room), QByteArrayList({"aboss", "anorvutest", "bhelper"}));
-    EXPECT_EQ(room->ownRank, "op");
+    EXPECT_EQ(room->channel.ownRank, "op");
 }
 
 TEST_F(ServerTraitsNgircdTest, MessagesReachEveryKindOfChannel) {

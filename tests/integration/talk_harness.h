@@ -85,7 +85,7 @@ protected:
         if (!WaitUntil([&] { return Chats().FindChannelChat(name) != nullptr; }))
             return nullptr;
         Tpickeritem* chat = Chats().FindChannelChat(name);
-        if (!WaitUntil([&] { return chat->ownRank == "op"; }))
+        if (!WaitUntil([&] { return chat->channel.ownRank == "op"; }))
             return nullptr;
         peer.Send("JOIN " + name);
         if (!WaitUntil([&] { return chat->nicks.Count() == 2; }))

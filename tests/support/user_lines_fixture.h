@@ -67,20 +67,20 @@ protected:
     static QString Modes(const Tpickeritem* chat) {
         QString modes;
         const std::pair<char, bool> flags[] = {
-            {'m', chat->moderated},      {'n', chat->noOutsideMessages},
-            {'t', chat->topicByOpsOnly}, {'p', chat->privateMode},
-            {'s', chat->secret},         {'i', chat->inviteOnly},
+            {'m', chat->channel.moderated},      {'n', chat->channel.noOutsideMessages},
+            {'t', chat->channel.topicByOpsOnly}, {'p', chat->channel.privateMode},
+            {'s', chat->channel.secret},         {'i', chat->channel.inviteOnly},
         };
         for (const auto& [letter, on] : flags)
             if (on)
                 modes += QLatin1Char(letter);
-        if (chat->hasPassword)
-            modes += " k=" + QString::fromUtf8(chat->password);
-        if (chat->hasUserLimit)
-            modes += " l=" + QString::number(chat->userLimit);
-        else if (chat->userLimit != 0)
-            modes += " limit=" + QString::number(chat->userLimit);
-        return (modes + " own=" + chat->ownRank).trimmed();
+        if (chat->channel.hasPassword)
+            modes += " k=" + QString::fromUtf8(chat->channel.password);
+        if (chat->channel.hasUserLimit)
+            modes += " l=" + QString::number(chat->channel.userLimit);
+        else if (chat->channel.userLimit != 0)
+            modes += " limit=" + QString::number(chat->channel.userLimit);
+        return (modes + " own=" + chat->channel.ownRank).trimmed();
     }
 
     TempProgramFolder folder;
