@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/filter_list.h"
+#include "interfaces/ban_list_chooser.h"
 #include "session/server_line_sender.h"
 
 #include <QByteArray>
@@ -64,11 +66,6 @@ public:
         std::function<bool()> radarPing;
         std::function<bool()> radarVersion;
         std::function<bool()> radarTime;
-        // "getbanlist": shows the ban window for the channel's masks (window-modal, without a
-        // nested event loop) and calls done with the masks the user chose to remove.
-        std::function<void(const QByteArray& channel, const QList<QByteArray>& masks,
-                           std::function<void(const QList<QByteArray>& remove)> done)>
-            chooseBansToRemove;
         // Starts the host lookup of the "dns" inquiries; the answer comes to HostLookedUp.
         std::function<void(const QString& host)> lookupHost;
         // Drops the running lookup: its answer, should it still come, is not delivered.
@@ -80,7 +77,8 @@ public:
     ~Inquiries() override;
 
     void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
-    Hooks& GetHooks() { return hooks_; }
+    // "getbanlist": the first chooser registered here shows the masks.
+    FilterList<BanListChooser>& BanListChoosers() { return banListChoosers_; }
     // Seconds since 01/01/70; tests pass their own clock.
     void SetClock(std::function<qint64()> unixNow) { unixNow_ = std::move(unixNow); }
     qint64 UnixNow() const;
@@ -153,6 +151,7 @@ private:
     ProgramEvents& events_;
     ServerLineSender& sender_;
     Hooks hooks_;
+    FilterList<BanListChooser> banListChoosers_;
     std::function<qint64()> unixNow_;
     std::vector<std::unique_ptr<Tinquiryitem>> list_; // newest first
     QByteArray pendingDnsName_;

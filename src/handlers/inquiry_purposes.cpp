@@ -107,18 +107,20 @@ void Inquiries::Ban(const Tinquiryitem& inquiry, bool kick) {
 // The window answers whenever the user closes it. By then this list may be gone, or the
 // session that asked may have ended: an answer meant for that server never goes to another.
 void Inquiries::EditBanList(Tinquiryitem& inquiry) {
-    if (!hooks_.chooseBansToRemove)
-        return;
     const QByteArray channel = inquiry.target;
+    const QList<QByteArray> masks = SplitMasks(inquiry.banMasks);
     const QPointer<Inquiries> self(this);
     const quint64 session = sessionGeneration_;
-    hooks_.chooseBansToRemove(channel, SplitMasks(inquiry.banMasks),
-                              [self, session, channel](const QList<QByteArray>& remove) {
-                                  if (!self || self->sessionGeneration_ != session)
-                                      return;
-                                  for (const QByteArray& mask : remove)
-                                      self->Send(lines::Unban(channel, mask));
-                              });
+    const BanListChooser::Done done = [self, session, channel](const QList<QByteArray>& remove) {
+        if (!self || self->sessionGeneration_ != session)
+            return;
+        for (const QByteArray& mask : remove)
+            self->Send(lines::Unban(channel, mask));
+    };
+    banListChoosers_.AnyOf([&](BanListChooser& chooser) {
+        chooser.ChooseBansToRemove(channel, masks, done);
+        return true;
+    });
 }
 
 void Inquiries::Write(Tinquiryitem& inquiry, const QByteArray& text) {

@@ -62,9 +62,9 @@ TEST(Wiring, TheWindowsConnectionsGoWithIt) {
     auto window = std::make_unique<MainWindow>(client);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    EXPECT_TRUE(bool(client.Inquiry().GetHooks().chooseBansToRemove));
+    EXPECT_EQ(client.Inquiry().BanListChoosers().Count(), 1);
     window.reset();
-    EXPECT_FALSE(bool(client.Inquiry().GetHooks().chooseBansToRemove));
+    EXPECT_EQ(client.Inquiry().BanListChoosers().Count(), 0);
     EXPECT_TRUE(client.Session().Connect("irc.test", "6667", "Test - irc").isEmpty());
 }
 

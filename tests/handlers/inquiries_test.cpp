@@ -4,6 +4,7 @@
 #include "base/status_history.h"
 #include "chat/chat_registry.h"
 #include "handlers/inquiries.h"
+#include "support/ban_list_chooser_double.h"
 #include "support/chat_lines.h"
 #include "support/fake_server_side.h"
 #include "support/temp_program_folder.h"
@@ -35,12 +36,6 @@ protected:
         };
         hooks.lookupHost = [this](const QString& host) { lookups.append(host); };
         hooks.cancelLookup = [this] { ++cancels; };
-        hooks.chooseBansToRemove = [this](const QByteArray& channel, const QList<QByteArray>& masks,
-                                          std::function<void(const QList<QByteArray>&)> done) {
-            banChannel = channel;
-            banMasks = masks;
-            banDone = std::move(done);
-        };
         hooks.radarPing = [this] { return radarPing; };
         hooks.radarVersion = [this] { return radarVersion; };
         hooks.radarTime = [this] { return radarTime; };
@@ -48,6 +43,7 @@ protected:
             radar.append(i.kind + " " + QString::fromUtf8(i.target));
         };
         inquiries->SetHooks(std::move(hooks));
+        banList = std::make_unique<test::BanListChooserDouble>(inquiries->BanListChoosers());
         events.Attach([this](const ProgramEvent& e) {
             raised.append(ProgramEventText(e.event) + "|" + QString::fromUtf8(e.nick) + "|" +
                           QString::fromUtf8(e.address) + "|" + e.subject);
@@ -78,9 +74,7 @@ protected:
     QStringList lookups, raised, radar;
     int cancels = 0;
     bool radarPing = false, radarVersion = false, radarTime = false;
-    QByteArray banChannel;
-    QList<QByteArray> banMasks;
-    std::function<void(const QList<QByteArray>&)> banDone;
+    std::unique_ptr<test::BanListChooserDouble> banList;
     Tpickeritem* channel = nullptr;
     Tpickeritem* joe = nullptr;
 };
@@ -395,33 +389,34 @@ TEST_F(InquiriesTest, BanListRemovesTheMasksTheWindowReturns) {
     Tinquiryitem& banlist = inquiries->StartInquiry("banlist", "getbanlist", "#c", {}, nullptr);
     banlist.banMasks = "*!*@a.example\x01nick!*@*\x01*!*@\xe9t\xe9.example\x01";
     Answer("banlist", "#c");
-    EXPECT_EQ(banChannel, "#c");
-    EXPECT_EQ(banMasks, (QList<QByteArray>{"*!*@a.example", "nick!*@*", "*!*@\xe9t\xe9.example"}));
-    ASSERT_TRUE(banDone);
+    EXPECT_EQ(banList->channel, "#c");
+    EXPECT_EQ(banList->masks,
+              (QList<QByteArray>{"*!*@a.example", "nick!*@*", "*!*@\xe9t\xe9.example"}));
+    ASSERT_TRUE(banList->done);
     EXPECT_TRUE(sent.isEmpty()); // nothing until the window answers
 
-    banDone({"*!*@a.example", "*!*@\xe9t\xe9.example"});
+    banList->done({"*!*@a.example", "*!*@\xe9t\xe9.example"});
     EXPECT_EQ(sent,
               (QByteArrayList{"MODE #c -b *!*@a.example", "MODE #c -b *!*@\xe9t\xe9.example"}));
 
     sent.clear();
     inquiries->StartInquiry("banlist", "getbanlist", "#c", {}, nullptr);
     Answer("banlist", "#c");
-    banDone({}); // "Close"
+    banList->done({}); // "Close"
     EXPECT_TRUE(sent.isEmpty());
 }
 
 TEST_F(InquiriesTest, ABanListAnsweredAfterTheSessionOrTheListIsGoneSendsNothing) {
     inquiries->StartInquiry("banlist", "getbanlist", "#c", {}, nullptr);
     Answer("banlist", "#c");
-    auto answer = banDone;
+    auto answer = banList->done;
     inquiries->DiscardAll(); // disconnected while the window was open
     answer({"*!*@a.example"});
     EXPECT_TRUE(sent.isEmpty());
 
     inquiries->StartInquiry("banlist", "getbanlist", "#c", {}, nullptr);
     Answer("banlist", "#c");
-    answer = banDone;
+    answer = banList->done;
     inquiries.reset(); // shut down while the window was open
     answer({"*!*@a.example"});
     EXPECT_TRUE(sent.isEmpty());

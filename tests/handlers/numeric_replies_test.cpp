@@ -6,6 +6,7 @@
 #include "interfaces/channel_list_receiver.h"
 #include "interfaces/notify_view.h"
 #include "session/session.h"
+#include "support/ban_list_chooser_double.h"
 #include "support/chat_lines.h"
 #include "support/fake_link.h"
 #include "support/temp_program_folder.h"
@@ -250,27 +251,19 @@ TEST_F(NumericRepliesTest, WhoisOfANickNotOnIrcShowsTheErrorAndStaysPending) {
 }
 
 TEST_F(NumericRepliesTest, BanListGoesToTheBanWindowAndItsChoiceIsUnbanned) {
-    QByteArray shownFor;
-    QList<QByteArray> shownMasks;
-    std::function<void(const QList<QByteArray>&)> answer;
-    Inquiry().GetHooks().chooseBansToRemove =
-        [&](const QByteArray& channel, const QList<QByteArray>& masks,
-            std::function<void(const QList<QByteArray>&)> done) {
-            shownFor = channel;
-            shownMasks = masks;
-            answer = std::move(done); // the window answers later, as a real one does
-        };
+    // The window answers later, as a real one does.
+    test::BanListChooserDouble window(Inquiry().BanListChoosers());
     Inquiry().StartInquiry("banlist", "getbanlist", "#Chan", {}, nullptr);
     Receive({":irc.test 367 Me #chan *!*@bad.example Op 1700000000",
              ":irc.test 367 Me #other *!*@elsewhere Op 1700000000",
              ":irc.test 367 Me #chan spam!*@* Op 1700000000",
              ":irc.test 368 Me #chan :End of channel ban list"});
     EXPECT_EQ(raised, QStringList{"Received Banlist|#chan"});
-    EXPECT_EQ(shownFor, "#Chan");
-    EXPECT_EQ(shownMasks, (QList<QByteArray>{"*!*@bad.example", "spam!*@*"}));
+    EXPECT_EQ(window.channel, "#Chan");
+    EXPECT_EQ(window.masks, (QList<QByteArray>{"*!*@bad.example", "spam!*@*"}));
     EXPECT_TRUE(link->TakeLines().isEmpty());
-    ASSERT_TRUE(answer);
-    answer({"*!*@bad.example", "spam!*@*"});
+    ASSERT_TRUE(window.done);
+    window.done({"*!*@bad.example", "spam!*@*"});
     EXPECT_EQ(link->TakeLines(),
               (QByteArrayList{"MODE #Chan -b *!*@bad.example", "MODE #Chan -b spam!*@*"}));
     EXPECT_EQ(Inquiry().Count(), 0);

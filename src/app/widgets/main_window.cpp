@@ -51,7 +51,7 @@ MainWindow::MainWindow(Client& client, QWidget* parent) : QMainWindow(parent), c
     setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
     asker_ = std::make_unique<MessageBoxAsker>(this);
     client_.SetAsker(asker_.get());
-    BanListWindow::Install(client_.Inquiry(), this);
+    banListChooser_ = std::make_unique<BanListWindowChooser>(client_.Inquiry(), this);
     BuildToolBar();
     BuildPages();
     chatPages_ = new ChatPages(client_, *chatArea_, *settings_);
@@ -77,7 +77,6 @@ MainWindow::MainWindow(Client& client, QWidget* parent) : QMainWindow(parent), c
 
 MainWindow::~MainWindow() {
     client_.SetAsker(nullptr);
-    BanListWindow::Uninstall(client_.Inquiry());
 }
 
 void MainWindow::BuildToolBar() {

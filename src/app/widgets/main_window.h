@@ -13,6 +13,7 @@ class QToolBar;
 
 namespace norvu {
 
+class BanListWindowChooser;
 class ChatArea;
 class ChatPages;
 class Client;
@@ -87,6 +88,7 @@ private:
     StatusStrip* strip_ = nullptr;
     bool shown_ = false;
     std::unique_ptr<MessageBoxAsker> asker_;
+    std::unique_ptr<BanListWindowChooser> banListChooser_;
     QWidget* connectPage_ = nullptr;
     QWidget* youPage_ = nullptr;
     QWidget* messagesPage_ = nullptr;

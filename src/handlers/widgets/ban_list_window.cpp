@@ -1,8 +1,8 @@
 #include "handlers/widgets/ban_list_window.h"
 
 #include "base/guard.h"
-#include "handlers/inquiries.h"
 #include "base/protocol_text.h"
+#include "handlers/inquiries.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -67,20 +67,16 @@ QList<QByteArray> BanListWindow::SelectedMasks() const {
     return out;
 }
 
-void BanListWindow::Install(Inquiries& inquiries, QWidget* window) {
-    const QPointer<QWidget> owner(window);
-    inquiries.GetHooks().chooseBansToRemove = [owner](const QByteArray& channel,
-                                                      const QList<QByteArray>& masks, Answer done) {
-        if (!owner)
-            return;
-        auto* banWindow = new BanListWindow(channel, masks, std::move(done), owner);
-        banWindow->setWindowModality(Qt::WindowModal);
-        banWindow->open();
-    };
-}
+BanListWindowChooser::BanListWindowChooser(Inquiries& inquiries, QWidget* owner)
+    : owner_(owner), registration_(inquiries.BanListChoosers().Add(*this)) {}
 
-void BanListWindow::Uninstall(Inquiries& inquiries) {
-    inquiries.GetHooks().chooseBansToRemove = nullptr;
+void BanListWindowChooser::ChooseBansToRemove(const QByteArray& channel,
+                                              const QList<QByteArray>& masks, Done done) {
+    if (!owner_)
+        return;
+    auto* banWindow = new BanListWindow(channel, masks, std::move(done), owner_);
+    banWindow->setWindowModality(Qt::WindowModal);
+    banWindow->open();
 }
 
 } // namespace norvu

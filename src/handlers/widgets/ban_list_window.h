@@ -1,8 +1,12 @@
 #pragma once
 
+#include "base/filter_list.h"
+#include "interfaces/ban_list_chooser.h"
+
 #include <QByteArray>
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <functional>
 
 class QListWidget;
@@ -27,11 +31,6 @@ public:
     QPushButton* UnBanButton() const { return unBan_; }
     QPushButton* CloseButton() const { return close_; }
 
-    // Makes this window the inquiries' way to choose bans to remove, shown over window.
-    // Once window is gone, a ban list answer shows nothing and removes nothing.
-    static void Install(Inquiries& inquiries, QWidget* window);
-    static void Uninstall(Inquiries& inquiries);
-
 private:
     QList<QByteArray> SelectedMasks() const;
 
@@ -39,6 +38,20 @@ private:
     QPushButton* unBan_ = nullptr;
     QPushButton* close_ = nullptr;
     QList<QByteArray> chosen_;
+};
+
+// Makes the ban list window the inquiries' way to choose bans to remove, shown over owner,
+// for as long as this object lives; the window that holds it lets it go with itself.
+class BanListWindowChooser : public BanListChooser {
+public:
+    BanListWindowChooser(Inquiries& inquiries, QWidget* owner);
+
+    void ChooseBansToRemove(const QByteArray& channel, const QList<QByteArray>& masks,
+                            Done done) override;
+
+private:
+    QPointer<QWidget> owner_;
+    FilterList<BanListChooser>::Registration registration_;
 };
 
 } // namespace norvu
