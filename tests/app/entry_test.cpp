@@ -299,6 +299,8 @@ TEST_F(EntryTest, GoingAwayAgainAnswersTheSameNickAgain) {
     auto* page = window_->findChild<MessagesPage*>();
     ASSERT_NE(page, nullptr);
     QCheckBox* away = page->Switch(5);
+    // Every fed line is handled before Feed returns, however slow the machine.
+    client_->Session().SetFramingSlice(60000);
     Connect();
     const QByteArray answer = "PRIVMSG bob :gone \x02"
                               "for\x02 lunch";
