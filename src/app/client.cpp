@@ -30,8 +30,11 @@
 
 namespace norvu {
 
-Client::Client(const QString& programFolder, std::unique_ptr<ServerLink> link, QObject* parent)
-    : QObject(parent), programFolder_(programFolder) {
+Client::Client(const QString& programFolder, std::unique_ptr<ServerLink> link,
+               LaterSubsystems later, QObject* parent)
+    : QObject(parent), programFolder_(programFolder),
+      soundPlayer_(later.soundPlayer ? *later.soundPlayer : silentSoundPlayer_),
+      dccFileOfferer_(later.dccFileOfferer ? *later.dccFileOfferer : noDccFileOffers_) {
     if (!link)
         link = std::make_unique<SocketLink>();
     session_ = std::make_unique<IrcSession>(status_, events_, std::move(link));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/absent_subsystems.h"
 #include "app/settings.h"
 #include "base/asker.h"
 #include "base/program_events.h"
@@ -35,6 +36,13 @@ class ServerReplies;
 class SessionServerConnector;
 class SoundRequests;
 
+// Subsystems still to come; a null one is played by the client's do-nothing stand-in.
+// Tests pass their own to see what the client asks of them.
+struct LaterSubsystems {
+    SoundPlayer* soundPlayer = nullptr;
+    DccFileOfferer* dccFileOfferer = nullptr;
+};
+
 // The composition root: creates the subsystems, wires them through their narrow
 // interfaces, runs start-up and shut-down as ordered steps and destroys the subsystems in
 // the reverse order of their creation. Later subsystems add their steps by name (for
@@ -45,7 +53,7 @@ public:
     // programFolder ends in "/" and exists. link: the server connection; the program's
     // socket components when null (tests may pass their own).
     explicit Client(const QString& programFolder, std::unique_ptr<ServerLink> link = nullptr,
-                    QObject* parent = nullptr);
+                    LaterSubsystems later = {}, QObject* parent = nullptr);
     ~Client() override;
 
     const QString& ProgramFolder() const { return programFolder_; }
@@ -111,6 +119,10 @@ private:
     void WireSlashCommands();
 
     QString programFolder_;
+    SilentSoundPlayer silentSoundPlayer_;
+    NoDccFileOffers noDccFileOffers_;
+    SoundPlayer& soundPlayer_;
+    DccFileOfferer& dccFileOfferer_;
     // Creation order; members are destroyed in the reverse order.
     StatusHistory status_;
     ProgramEvents events_;

@@ -15,12 +15,11 @@ namespace norvu {
 void Client::WireCtcp() {
     IrcSession* session = session_.get();
 
-    soundRequests_ = std::make_unique<SoundRequests>(*chats_, events_, *session);
     SoundRequests::Hooks soundHooks;
     soundHooks.soundFolder = [this] { return settings_.Values().sound.pDefaultSoundPath; };
     soundHooks.acceptRequests = [this] { return settings_.Values().sound.rAccept; };
-    // allSoundsDisabled, playSound and sendFile come with the event sounds and DCC send.
-    soundRequests_->SetHooks(std::move(soundHooks));
+    soundRequests_ = std::make_unique<SoundRequests>(*chats_, events_, *session, soundPlayer_,
+                                                     dccFileOfferer_, std::move(soundHooks));
 
     ctcpRequests_ = std::make_unique<CtcpRequests>(*chats_, events_, *soundRequests_, *session);
     CtcpRequests::Hooks requestHooks;

@@ -10,8 +10,6 @@
 #include "session/message_split.h"
 #include "session/session.h"
 
-#include <QDir>
-
 namespace norvu {
 
 void Client::WireSlashCommands() {
@@ -24,11 +22,7 @@ void Client::WireSlashCommands() {
     // The user's own "/sound" plays through the player of the sounds other users ask for,
     // looked up the same way in the same folder.
     hooks.playSound = [this](const QString& file) {
-        const QString folder = settings_.Values().sound.pDefaultSoundPath;
-        const QString found = SoundRequests::FindSoundFile(folder, file);
-        auto& play = soundRequests_->GetHooks().playSound;
-        if (!found.isEmpty() && play)
-            play(QDir(folder).filePath(found));
+        soundRequests_->PlayOwnSound(settings_.Values().sound.pDefaultSoundPath, file);
     };
     hooks.textBudget = [session](const QByteArray& head, const QByteArray& tail) {
         return TextBudget(session->Settings(), head, tail);

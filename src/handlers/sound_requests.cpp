@@ -9,8 +9,16 @@
 namespace norvu {
 
 SoundRequests::SoundRequests(ChatRegistry& registry, ProgramEvents& events,
-                             const OwnNickSource& ownNick)
-    : registry_(registry), events_(events), ownNick_(ownNick) {}
+                             const OwnNickSource& ownNick, SoundPlayer& player,
+                             DccFileOfferer& offerer, Hooks hooks)
+    : registry_(registry), events_(events), ownNick_(ownNick), player_(player), offerer_(offerer),
+      hooks_(std::move(hooks)) {}
+
+void SoundRequests::PlayOwnSound(const QString& folder, const QString& name) {
+    const QString found = FindSoundFile(folder, name);
+    if (!found.isEmpty())
+        player_.PlaySound(QDir(folder).filePath(found));
+}
 
 QString SoundRequests::Folder() const {
     return hooks_.soundFolder ? hooks_.soundFolder() : QString();
@@ -40,12 +48,12 @@ QString SoundRequests::FindSoundFile(const QString& folder, const QString& name)
 
 void SoundRequests::HandleSoundCtcp(const UserLine& line, const QByteArray& body) {
     const QByteArray fileName = body.mid(6);
-    if (!(hooks_.allSoundsDisabled && hooks_.allSoundsDisabled()) && hooks_.playSound) {
+    if (!player_.AllSoundsDisabled()) {
         const QString folder = Folder();
         const QString found =
             FindSoundFile(folder, DecodeProtocolText(fileName.trimmed().toLower()));
         if (!found.isEmpty())
-            hooks_.playSound(QDir(folder).filePath(found));
+            player_.PlaySound(QDir(folder).filePath(found));
     }
     Tpickeritem* chat = !line.channel.isEmpty() ? registry_.FindChannelChat(line.channel)
                                                 : registry_.FindPrivateChat(line.nick);
@@ -65,14 +73,14 @@ void SoundRequests::HandleSoundRequest(const UserLine& line) {
         return;
     const QByteArray nick = request.left(blank);
     const QByteArray fileName = request.mid(blank + 1).trimmed();
-    if (!(hooks_.acceptRequests && hooks_.acceptRequests()) || !hooks_.sendFile)
+    if (!(hooks_.acceptRequests && hooks_.acceptRequests()))
         return;
     if (nick.toLower() != ownNick_.OwnNick().toLower())
         return;
     const QString folder = Folder();
     const QString found = FindSoundFile(folder, DecodeProtocolText(fileName));
     if (!found.isEmpty())
-        hooks_.sendFile(line.nick, found, folder);
+        offerer_.OfferFile(line.nick, found, folder);
 }
 
 } // namespace norvu

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "handlers/user_line.h"
+#include "interfaces/dcc_file_offerer.h"
+#include "interfaces/sound_player.h"
 
 #include "session/own_nick_source.h"
 
@@ -21,20 +23,15 @@ public:
     struct Hooks {
         // The folder the requested sounds come from (SlashSoundFolder).
         std::function<QString()> soundFolder;
-        // The "Disable all Sound Events" button is down.
-        std::function<bool()> allSoundsDisabled;
         // The "Accept" option of the user requests.
         std::function<bool()> acceptRequests;
-        // Plays a file (a full path inside the sound folder).
-        std::function<void(const QString& path)> playSound;
-        // Offers a file of the folder to nick by DCC.
-        std::function<void(const QByteArray& nick, const QString& fileName, const QString& folder)>
-            sendFile;
     };
 
-    SoundRequests(ChatRegistry& registry, ProgramEvents& events, const OwnNickSource& ownNick);
-    void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
-    Hooks& GetHooks() { return hooks_; }
+    SoundRequests(ChatRegistry& registry, ProgramEvents& events, const OwnNickSource& ownNick,
+                  SoundPlayer& player, DccFileOfferer& offerer, Hooks hooks);
+
+    // The user's own "/sound": a file of folder, looked up as a peer's request is.
+    void PlayOwnSound(const QString& folder, const QString& name);
 
     // A CTCP SOUND request with its body ("SOUND file.wav").
     void HandleSoundCtcp(const UserLine& line, const QByteArray& body);
@@ -53,7 +50,9 @@ private:
     ChatRegistry& registry_;
     ProgramEvents& events_;
     const OwnNickSource& ownNick_;
-    Hooks hooks_;
+    SoundPlayer& player_;
+    DccFileOfferer& offerer_;
+    const Hooks hooks_;
 };
 
 } // namespace norvu

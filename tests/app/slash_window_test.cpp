@@ -32,7 +32,8 @@ protected:
         ASSERT_TRUE(folder_.IsValid());
         folder_.Write("norvu.ini", "[USER]\nnicks=tester,\nlastnick=tester\n"
                                    "[MESSAGES]\nleave=so long\xC2\x81!\nxleave=1\n");
-        client_ = std::make_unique<Client>(folder_.Path() + "/");
+        client_ = std::make_unique<Client>(folder_.Path() + "/", nullptr,
+                                           LaterSubsystems{&player_, nullptr});
         window_ = std::make_unique<MainWindow>(*client_);
         window_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
@@ -59,6 +60,12 @@ protected:
 
     TempProgramFolder folder_;
     FakeIrcServer server_;
+    // Stands in for the event sounds: what "/sound" asks to play.
+    struct Player : SoundPlayer {
+        bool AllSoundsDisabled() const override { return false; }
+        void PlaySound(const QString& path) override { played.append(path); }
+        QStringList played;
+    } player_;
     std::unique_ptr<Client> client_;
     std::unique_ptr<MainWindow> window_;
     Tpickeritem* channel_ = nullptr;
@@ -102,14 +109,10 @@ TEST_F(SlashWindowTest, LeaveTakesTheLeavingMessageOfTheSettings) {
 TEST_F(SlashWindowTest, SoundPlaysAFileOfTheSoundFolderOnly) {
     ASSERT_TRUE(folder_.Write("sounds/Ding.wav", "RIFF"));
     client_->SettingsFile().Values().sound.pDefaultSoundPath = folder_.FilePath("sounds");
-    QStringList played;
-    client_->SoundRequestHandler().GetHooks().playSound = [&](const QString& path) {
-        played.append(path);
-    };
     Type("/sound ding.wav");
     Type("/sound ../norvu.ini");
     Type("/sound missing.wav");
-    EXPECT_EQ(played, QStringList({folder_.FilePath("sounds/Ding.wav")}));
+    EXPECT_EQ(player_.played, QStringList({folder_.FilePath("sounds/Ding.wav")}));
     // Each is still announced to the channel: the others may have the file.
     ASSERT_TRUE(
         WaitUntil([&] { return server_.HasReceived("PRIVMSG #room :\x01SOUND missing.wav\x01"); }));

@@ -54,6 +54,29 @@ TEST(Wiring, EveryReplyRowAndTheUserLineHandlerAreInstalled) {
     EXPECT_EQ(world.client->Status().Last(), "nobody: No such nick.");
 }
 
+// The subsystems still to come are reached through what the client is given: a peer's sound
+// plays through the sound player, a request for one of ours goes to the DCC file offers.
+TEST(Wiring, SoundRequestsReachTheSoundPlayerAndTheFileOffers) {
+    struct Later : SoundPlayer, DccFileOfferer {
+        bool AllSoundsDisabled() const override { return false; }
+        void PlaySound(const QString& path) override { calls << "play " + path; }
+        void OfferFile(const QByteArray& nick, const QString& file, const QString&) override {
+            calls << "offer " + QString::fromUtf8(nick) + " " + file;
+        }
+        QStringList calls;
+    } later;
+    FakeLinkClient world(LaterSubsystems{&later, &later});
+    ASSERT_TRUE(world.folder.Write("sounds/bell.wav", "RIFF"));
+    SoundSettings& sound = world.client->SettingsFile().Values().sound;
+    sound.pDefaultSoundPath = world.folder.FilePath("sounds");
+    sound.rAccept = true;
+    world.LogIn();
+    world.link->Feed(":bob!b@h PRIVMSG Me :\x01SOUND bell.wav\x01\r\n"
+                     ":bob!b@h PRIVMSG Me :!Me bell.wav\r\n");
+    EXPECT_EQ(later.calls, (QStringList{"play " + world.folder.FilePath("sounds/bell.wav"),
+                                        "offer bob bell.wav"}));
+}
+
 // What the window installs into the core is there while it lives and gone with it: a
 // connect after the window closed must not reach its buttons.
 TEST(Wiring, TheWindowsConnectionsGoWithIt) {

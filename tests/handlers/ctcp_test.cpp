@@ -31,24 +31,14 @@ class CtcpTest : public UserLinesTest {
 protected:
     CtcpTest()
         : soundFolder(folder.Path() + QStringLiteral("/sounds/")),
-          inquiries(registry, status, events, server), sounds(registry, events, server),
+          inquiries(registry, status, events, server),
+          sounds(registry, events, server, soundSide, soundSide, SoundHooks()),
           requests(registry, events, sounds, server), replies(inquiries, events) {
         QDir().mkpath(soundFolder);
         WriteFile(soundFolder + "Ding.WAV");
         WriteFile(folder.Path() + "/secret.wav");
 
         inquiries.SetClock([this] { return now; });
-
-        SoundRequests::Hooks soundHooks;
-        soundHooks.soundFolder = [this] { return soundFolder; };
-        soundHooks.allSoundsDisabled = [this] { return soundsDisabled; };
-        soundHooks.acceptRequests = [this] { return acceptRequests; };
-        soundHooks.playSound = [this](const QString& path) { played.append(path); };
-        soundHooks.sendFile = [this](const QByteArray& nick, const QString& file,
-                                     const QString& from) {
-            dccCalls.append("send " + nick + " " + file.toUtf8() + " " + from.toUtf8());
-        };
-        sounds.SetHooks(std::move(soundHooks));
 
         CtcpRequests::Hooks requestHooks;
         requestHooks.versionReply = [this] {
@@ -127,7 +117,25 @@ protected:
         return all;
     }
 
+    SoundRequests::Hooks SoundHooks() {
+        SoundRequests::Hooks hooks;
+        hooks.soundFolder = [this] { return soundFolder; };
+        hooks.acceptRequests = [this] { return acceptRequests; };
+        return hooks;
+    }
+    // The event sounds and DCC send, as far as the sound requests reach them.
+    struct SoundSide : SoundPlayer, DccFileOfferer {
+        explicit SoundSide(CtcpTest& test) : test(test) {}
+        bool AllSoundsDisabled() const override { return test.soundsDisabled; }
+        void PlaySound(const QString& path) override { test.played.append(path); }
+        void OfferFile(const QByteArray& nick, const QString& file, const QString& from) override {
+            test.dccCalls.append("send " + nick + " " + file.toUtf8() + " " + from.toUtf8());
+        }
+        CtcpTest& test;
+    };
+
     QString soundFolder;
+    SoundSide soundSide{*this};
     Inquiries inquiries;
     SoundRequests sounds;
     CtcpRequests requests;

@@ -14,10 +14,10 @@ namespace norvu::test {
 // irc.test. The framing never yields, so a fed line is handled before Feed returns.
 class FakeLinkClient {
 public:
-    FakeLinkClient() {
+    explicit FakeLinkClient(LaterSubsystems later = {}) {
         auto owned = std::make_unique<FakeLink>();
         link = owned.get();
-        client = std::make_unique<Client>(folder.Path() + "/", std::move(owned));
+        client = std::make_unique<Client>(folder.Path() + "/", std::move(owned), later);
         client->Session().SetFramingSlice(60000);
         SessionSettings settings;
         settings.nicks = {"Me"};
