@@ -1,5 +1,6 @@
 #pragma once
 
+#include "interfaces/dcc_chat_writer.h"
 #include "interfaces/dcc_file_offerer.h"
 #include "interfaces/sound_player.h"
 
@@ -11,6 +12,11 @@ class SilentSoundPlayer final : public SoundPlayer {
 public:
     bool AllSoundsDisabled() const override { return false; }
     void PlaySound(const QString&) override {}
+};
+
+class NoDccChats final : public DccChatWriter {
+public:
+    void WriteDccChat(Tpickeritem&, const QByteArray&) override {}
 };
 
 class NoDccFileOffers final : public DccFileOfferer {

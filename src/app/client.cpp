@@ -34,7 +34,8 @@ Client::Client(const QString& programFolder, std::unique_ptr<ServerLink> link,
                LaterSubsystems later, QObject* parent)
     : QObject(parent), programFolder_(programFolder),
       soundPlayer_(later.soundPlayer ? *later.soundPlayer : silentSoundPlayer_),
-      dccFileOfferer_(later.dccFileOfferer ? *later.dccFileOfferer : noDccFileOffers_) {
+      dccFileOfferer_(later.dccFileOfferer ? *later.dccFileOfferer : noDccFileOffers_),
+      dccChatWriter_(later.dccChatWriter ? *later.dccChatWriter : noDccChats_) {
     if (!link)
         link = std::make_unique<SocketLink>();
     session_ = std::make_unique<IrcSession>(status_, events_, std::move(link));

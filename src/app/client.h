@@ -41,6 +41,7 @@ class SoundRequests;
 struct LaterSubsystems {
     SoundPlayer* soundPlayer = nullptr;
     DccFileOfferer* dccFileOfferer = nullptr;
+    DccChatWriter* dccChatWriter = nullptr;
 };
 
 // The composition root: creates the subsystems, wires them through their narrow
@@ -121,8 +122,10 @@ private:
     QString programFolder_;
     SilentSoundPlayer silentSoundPlayer_;
     NoDccFileOffers noDccFileOffers_;
+    NoDccChats noDccChats_;
     SoundPlayer& soundPlayer_;
     DccFileOfferer& dccFileOfferer_;
+    DccChatWriter& dccChatWriter_;
     // Creation order; members are destroyed in the reverse order.
     StatusHistory status_;
     ProgramEvents events_;

@@ -9,15 +9,14 @@
 namespace norvu {
 
 void Client::WireEntry() {
-    entry_ = std::make_unique<EntrySender>(*session_, *chats_, status_, events_, *messages_);
     EntrySender::Hooks hooks;
     hooks.soundRequestsPrivate = [this] { return settings_.Values().sound.rPrivate; };
     hooks.executeSlashCommand = [this](Tpickeritem& record, ChatKind kind, const QByteArray& target,
                                        const QString& text) {
         slash_->ExecuteSlashCommand(record, kind, target, text);
     };
-    // writeDccChat: the DCC chat list.
-    entry_->SetHooks(std::move(hooks));
+    entry_ = std::make_unique<EntrySender>(*session_, *chats_, status_, events_, *messages_,
+                                           dccChatWriter_, std::move(hooks));
 }
 
 } // namespace norvu

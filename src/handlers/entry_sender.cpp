@@ -22,8 +22,10 @@ QByteArray TargetOf(const Tpickeritem& record) {
 } // namespace
 
 EntrySender::EntrySender(IrcSession& session, ChatRegistry& chats, StatusHistory& status,
-                         ProgramEvents& events, MessageHandler& messages)
-    : session_(session), chats_(chats), status_(status), events_(events), messages_(messages) {}
+                         ProgramEvents& events, MessageHandler& messages, DccChatWriter& dccChats,
+                         Hooks hooks)
+    : session_(session), chats_(chats), status_(status), events_(events), messages_(messages),
+      dccChats_(dccChats), hooks_(std::move(hooks)) {}
 
 QByteArray EntrySender::OwnNick() const {
     return session_.OwnNick();
@@ -98,8 +100,7 @@ void EntrySender::SendSoundRequest(Tpickeritem& record, const QString& text) {
 }
 
 void EntrySender::WriteDcc(Tpickeritem& record, const QByteArray& line) {
-    if (hooks_.writeDccChat)
-        hooks_.writeDccChat(record, line + "\r\n");
+    dccChats_.WriteDccChat(record, line + "\r\n");
 }
 
 void EntrySender::SetAway(bool on) {

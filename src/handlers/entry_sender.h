@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/chat_kind.h"
+#include "interfaces/dcc_chat_writer.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,24 +21,20 @@ struct Tpickeritem;
 // partner, each shown in the chat. Also the away switch of the settings.
 class EntrySender {
 public:
-    // Unset hooks do nothing (a slash command or DCC text then goes nowhere).
+    // Unset hooks do nothing (a slash command then goes nowhere).
     struct Hooks {
         // record, its kind, target (channel name or partner's nick), the text with the codes
         // converted.
         std::function<void(Tpickeritem& record, ChatKind kind, const QByteArray& target,
                            const QString& text)>
             executeSlashCommand;
-        // Writes bytes (already ending in CR LF) to every connected socket of a DCC chat.
-        std::function<void(Tpickeritem& record, const QByteArray& bytes)> writeDccChat;
         // "Your Requests go to:" "Private": sound requests go to the nick, not the channel.
         std::function<bool()> soundRequestsPrivate;
     };
 
     EntrySender(IrcSession& session, ChatRegistry& chats, StatusHistory& status,
-                ProgramEvents& events, MessageHandler& messages);
-
-    void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
-    Hooks& GetHooks() { return hooks_; }
+                ProgramEvents& events, MessageHandler& messages, DccChatWriter& dccChats,
+                Hooks hooks);
 
     // Enter with the text as typed (untrimmed; the entry has already taken it).
     void Enter(Tpickeritem& record, const QString& typed);
@@ -56,7 +53,8 @@ private:
     StatusHistory& status_;
     ProgramEvents& events_;
     MessageHandler& messages_;
-    Hooks hooks_;
+    DccChatWriter& dccChats_;
+    const Hooks hooks_;
 };
 
 } // namespace norvu

@@ -40,7 +40,9 @@ protected:
                                    "for\xc2\x81 lunch\n");
         auto link = std::make_unique<FakeLink>();
         link_ = link.get();
-        client_ = std::make_unique<Client>(folder_.Path() + "/", std::move(link));
+        LaterSubsystems later;
+        later.dccChatWriter = &dccChats_;
+        client_ = std::make_unique<Client>(folder_.Path() + "/", std::move(link), later);
         window_ = std::make_unique<MainWindow>(*client_);
         window_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
@@ -89,6 +91,13 @@ protected:
         return chat;
     }
 
+    // Stands in for DCC chat: what each chat's sockets were given.
+    struct DccChats : DccChatWriter {
+        void WriteDccChat(Tpickeritem& record, const QByteArray& bytes) override {
+            written.append(record.nick + ":" + bytes);
+        }
+        QList<QByteArray> written;
+    } dccChats_;
     TempProgramFolder folder_;
     FakeLink* link_ = nullptr;
     qint64 nowMs_ = 0;
@@ -215,10 +224,7 @@ TEST_F(EntryTest, SoundRequestForANickNotInTheChannelSendsNothing) {
 
 TEST_F(EntryTest, DccChatTextGoesToTheChatsSockets) {
     Connect();
-    QList<QByteArray> written;
-    client_->Entry().GetHooks().writeDccChat = [&](Tpickeritem& record, const QByteArray& bytes) {
-        written.append(record.nick + ":" + bytes);
-    };
+    QList<QByteArray>& written = dccChats_.written;
     Tpickeritem* dcc = client_->Chats().OpenDccChatIn("dave", nullptr, nullptr);
     Type(dcc, "hi\nthere");
     EXPECT_EQ(written, QList<QByteArray>({"dave:hi\r\n", "dave:there\r\n"}));
@@ -235,31 +241,24 @@ TEST_F(EntryTest, DccChatTextGoesToTheChatsSockets) {
 TEST_F(EntryTest, SlashCommandsGoToTheCommandsWithTheCodesConverted) {
     Connect();
     Tpickeritem* partner = client_->Chats().OpenPrivateChat("carol", "");
-    // Without the commands wired in, a command only raises the event.
+    // A command nobody knows only raises the event.
     Type(partner, "/nothing");
     EXPECT_TRUE(Sent().isEmpty());
-    QStringList calls;
-    client_->Entry().GetHooks().executeSlashCommand =
-        [&](Tpickeritem& record, ChatKind kind, const QByteArray& target, const QString& text) {
-            calls.append(record.caption + "|" + QString::number(kind) + "|" + target + "|" + text);
-        };
     Type(partner, QString("/me waves") + QChar(0x82));
-    EXPECT_EQ(calls, QStringList({QString("carol|1|carol|/me waves") + QChar(0x1F)}));
+    EXPECT_EQ(Sent(), QByteArrayList({"PRIVMSG carol :\x01"
+                                      "ACTION waves\x1f\x01"}));
     EXPECT_EQ(sending_, QStringList({"/nothing", QString("/me waves") + QChar(0x1F)}));
-    EXPECT_TRUE(Sent().isEmpty());
 }
 
 TEST_F(EntryTest, ACommandMayCloseTheChatItWasTypedIn) {
     Connect();
     Tpickeritem* room = Channel("#room");
     client_->Picker().Select(room);
-    client_->Entry().GetHooks().executeSlashCommand =
-        [this](Tpickeritem& record, int, const QByteArray& target, const QString&) {
-            ASSERT_TRUE(record.IsChannel());
-            client_->Chats().CloseChannelChat(target);
-        };
     std::vector<Tpickeritem*> chats;
-    client_->Events().Attach([&chats](const ProgramEvent& e) { chats.push_back(e.chat); });
+    client_->Events().Attach([&chats](const ProgramEvent& e) {
+        if (e.event == ProgramEventId::YouSendingMessage)
+            chats.push_back(e.chat);
+    });
     Ttextentry& entry = EntryOf(room);
     entry.setFocus();
     QTest::keyClicks(&entry, "/leave");

@@ -5,6 +5,7 @@
 #include "app/client.h"
 #include "app/widgets/main_window.h"
 #include "chat/chat_registry.h"
+#include "handlers/entry_sender.h"
 #include "handlers/inquiries.h"
 #include "session/session.h"
 #include "support/fake_link_client.h"
@@ -55,17 +56,21 @@ TEST(Wiring, EveryReplyRowAndTheUserLineHandlerAreInstalled) {
 }
 
 // The subsystems still to come are reached through what the client is given: a peer's sound
-// plays through the sound player, a request for one of ours goes to the DCC file offers.
-TEST(Wiring, SoundRequestsReachTheSoundPlayerAndTheFileOffers) {
-    struct Later : SoundPlayer, DccFileOfferer {
+// plays through the sound player, a request for one of ours goes to the DCC file offers,
+// text typed into a DCC chat goes to the DCC chat writer.
+TEST(Wiring, LaterSubsystemsAreReachedThroughWhatTheClientIsGiven) {
+    struct Later : SoundPlayer, DccFileOfferer, DccChatWriter {
         bool AllSoundsDisabled() const override { return false; }
         void PlaySound(const QString& path) override { calls << "play " + path; }
         void OfferFile(const QByteArray& nick, const QString& file, const QString&) override {
             calls << "offer " + QString::fromUtf8(nick) + " " + file;
         }
+        void WriteDccChat(Tpickeritem& record, const QByteArray& bytes) override {
+            calls << "write " + QString::fromUtf8(record.nick + " " + bytes);
+        }
         QStringList calls;
     } later;
-    FakeLinkClient world(LaterSubsystems{&later, &later});
+    FakeLinkClient world(LaterSubsystems{&later, &later, &later});
     ASSERT_TRUE(world.folder.Write("sounds/bell.wav", "RIFF"));
     SoundSettings& sound = world.client->SettingsFile().Values().sound;
     sound.pDefaultSoundPath = world.folder.FilePath("sounds");
@@ -73,8 +78,10 @@ TEST(Wiring, SoundRequestsReachTheSoundPlayerAndTheFileOffers) {
     world.LogIn();
     world.link->Feed(":bob!b@h PRIVMSG Me :\x01SOUND bell.wav\x01\r\n"
                      ":bob!b@h PRIVMSG Me :!Me bell.wav\r\n");
+    Tpickeritem* dcc = world.client->Chats().OpenDccChatIn("dave", nullptr, nullptr);
+    world.client->Entry().Enter(*dcc, "hi");
     EXPECT_EQ(later.calls, (QStringList{"play " + world.folder.FilePath("sounds/bell.wav"),
-                                        "offer bob bell.wav"}));
+                                        "offer bob bell.wav", "write dave hi\r\n"}));
 }
 
 // What the window installs into the core is there while it lives and gone with it: a
