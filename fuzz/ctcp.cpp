@@ -14,6 +14,8 @@
 #include "handlers/messages.h"
 #include "handlers/sound_requests.h"
 #include "handlers/user_lines.h"
+#include "interfaces/dcc_file_offerer.h"
+#include "interfaces/sound_player.h"
 #include "session/server_traits.h"
 
 #include <QDir>
@@ -38,8 +40,8 @@ struct World {
           registry(status, events, folder.path() + "/", server, server),
           handler(registry, status, events, traits, server, server),
           messages(registry, events, server), inquiries(registry, status, events, server),
-          sounds(registry, events, server), requests(registry, events, sounds, server),
-          replies(inquiries, events) {
+          sounds(registry, events, server, fileCheck, fileCheck, SoundHooks()),
+          requests(registry, events, sounds, server), replies(inquiries, events) {
         QDir().mkpath(soundFolder);
         for (const QString& name : {soundFolder + "ding.wav", folder.path() + "/secret.wav"}) {
             QFile file(name);
@@ -47,15 +49,6 @@ struct World {
         }
         handler.SetMessageHandler(&messages);
         inquiries.SetClock([] { return qint64(1'000'000); });
-
-        SoundRequests::Hooks soundHooks;
-        soundHooks.soundFolder = [this] { return soundFolder; };
-        soundHooks.acceptRequests = [] { return true; };
-        soundHooks.playSound = [this](const QString& path) { CheckInside(path); };
-        soundHooks.sendFile = [this](const QByteArray&, const QString& name, const QString& from) {
-            CheckInside(QDir(from).filePath(name));
-        };
-        sounds.SetHooks(std::move(soundHooks));
 
         CtcpRequests::Hooks requestHooks;
         requestHooks.versionReply = [] { return CtcpReplyText{true, QStringLiteral("v")}; };
@@ -79,12 +72,11 @@ struct World {
         messages.SetHooks(std::move(messageHooks));
     }
 
-    // A peer's file name that reaches a file outside the sound folder is the bug we hunt.
-    void CheckInside(const QString& path) const {
-        const QFileInfo info(path);
-        if (QFileInfo(info.absolutePath()).canonicalFilePath() !=
-            QFileInfo(soundFolder).canonicalFilePath())
-            std::abort();
+    SoundRequests::Hooks SoundHooks() {
+        SoundRequests::Hooks hooks;
+        hooks.soundFolder = [this] { return soundFolder; };
+        hooks.acceptRequests = [] { return true; };
+        return hooks;
     }
 
     void Reset() {
@@ -104,6 +96,23 @@ struct World {
     StatusHistory status;
     ProgramEvents events;
     QString ownNick = QStringLiteral("Me");
+    // Plays and offers the files peers name: one that lies outside the sound folder is the
+    // bug we hunt.
+    struct FileCheck : SoundPlayer, DccFileOfferer {
+        explicit FileCheck(const QString& folder) : soundFolder(folder) {}
+        bool AllSoundsDisabled() const override { return false; }
+        void PlaySound(const QString& path) override { CheckInside(path); }
+        void OfferFile(const QByteArray&, const QString& name, const QString& from) override {
+            CheckInside(QDir(from).filePath(name));
+        }
+        void CheckInside(const QString& path) const {
+            const QFileInfo info(path);
+            if (QFileInfo(info.absolutePath()).canonicalFilePath() !=
+                QFileInfo(soundFolder).canonicalFilePath())
+                std::abort();
+        }
+        const QString& soundFolder;
+    } fileCheck{soundFolder};
     fuzz::CountingServerSide server{ownNick};
     ChatRegistry registry;
     ServerTraits traits;

@@ -9,6 +9,7 @@
 #include "chat/chat_registry.h"
 #include "fuzz_support.h"
 #include "handlers/inquiries.h"
+#include "interfaces/ban_list_chooser.h"
 #include "session/server_link.h"
 #include "session/session.h"
 
@@ -43,6 +44,17 @@ const char* const kNumerics[] = {"302", "311", "312", "313", "317", "318", "319"
                                  "367", "368", "303", "301", "324", "332", "401", "433", "005",
                                  "251", "254", "321", "322", "323", "375", "372", "376", "421"};
 
+// Stands in for the ban list window: removes every second mask at once.
+class EverySecondBan : public BanListChooser {
+public:
+    void ChooseBansToRemove(const QByteArray&, const QList<QByteArray>& masks, Done done) override {
+        QList<QByteArray> remove;
+        for (qsizetype i = 0; i < masks.size(); i += 2)
+            remove.append(masks.at(i));
+        done(remove);
+    }
+};
+
 struct World {
     World() {
         auto owned = std::make_unique<NullLink>();
@@ -59,16 +71,12 @@ struct World {
         client->Session().SetClock([this] { return nowMs; });
         Inquiries& inquiries = client->Inquiry();
         inquiries.SetClock([this] { return nowMs / 1000; });
-        // Lookups are answered by the input; the ban window removes every second mask.
-        inquiries.GetHooks().lookupHost = [this](const QString&) { ++lookups; };
-        inquiries.GetHooks().chooseBansToRemove =
-            [](const QByteArray&, const QList<QByteArray>& masks,
-               const std::function<void(const QList<QByteArray>&)>& done) {
-                QList<QByteArray> remove;
-                for (qsizetype i = 0; i < masks.size(); i += 2)
-                    remove.append(masks.at(i));
-                done(remove);
-            };
+        // Lookups are answered by the input, never by a real resolver.
+        Inquiries::Hooks hooks;
+        hooks.lookupHost = [this](const QString&) { ++lookups; };
+        hooks.cancelLookup = [] {};
+        inquiries.SetHooks(std::move(hooks));
+        banWindowShown = inquiries.BanListChoosers().Add(banWindow);
     }
 
     void LogIn() {
@@ -116,6 +124,8 @@ struct World {
     qint64 nowMs = 1000000;
     int lookups = 0;
     bool closeEarly = false;
+    EverySecondBan banWindow;
+    FilterList<BanListChooser>::Registration banWindowShown;
 };
 
 template <class T, size_t N> const T& Pick(const T (&table)[N], unsigned char byte) {

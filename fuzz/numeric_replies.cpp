@@ -8,6 +8,7 @@
 #include "handlers/inquiries.h"
 #include "handlers/ison_reply.h"
 #include "handlers/server_replies.h"
+#include "interfaces/ban_list_chooser.h"
 #include "interfaces/channel_list_receiver.h"
 #include "interfaces/notify_view.h"
 #include "session/session.h"
@@ -76,18 +77,25 @@ struct World {
         session.SetFramingSlice(1000);
         client.IsonHandler().SetView(&notify);
         client.ServerReplyHandler().SetChannelList(&list);
-        client.Inquiry().GetHooks().chooseBansToRemove =
-            [](const QByteArray&, const QList<QByteArray>& masks,
-               std::function<void(const QList<QByteArray>&)> done) { done(masks); };
+        banWindowShown = client.Inquiry().BanListChoosers().Add(banWindow);
         session.Link().events.connected();
         session.ReceiveBytes(":s 001 me :hi\r\n:s 376 me :end\r\n");
         // Replies only come from the server, so nothing in the input can close the chat.
         chat = client.Chats().OpenChannelChat("#c");
     }
+    // Stands in for the ban list window: removes every mask at once.
+    struct RemoveAllBans : norvu::BanListChooser {
+        void ChooseBansToRemove(const QByteArray&, const QList<QByteArray>& masks,
+                                Done done) override {
+            done(masks);
+        }
+    };
     QTemporaryDir folder;
     norvu::Client client;
     Notify notify;
     List list;
+    RemoveAllBans banWindow;
+    norvu::FilterList<norvu::BanListChooser>::Registration banWindowShown;
     norvu::Tpickeritem* chat = nullptr;
 };
 
