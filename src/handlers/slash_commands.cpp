@@ -381,10 +381,13 @@ void SlashCommands::Invite(const Call& call) {
                       QStringLiteral("."));
 }
 
-// A bare "/topic" would send an empty topic and wipe the channel's; it does nothing.
+// A bare "/topic" would send an empty topic and wipe the channel's: it shows the topic
+// instead, as "/showtopic" does, so the command is never silent.
 void SlashCommands::Topic(const Call& call) {
-    if (IsBlank(call.argument))
+    if (IsBlank(call.argument)) {
+        ShowTopic(call);
         return;
+    }
     Send(lines::Topic(call.target, call.argument.toUtf8()));
 }
 
