@@ -3,6 +3,7 @@
 #include "base/program_events.h"
 #include "base/status_history.h"
 #include "chat/chat_registry.h"
+#include "support/chat_lines.h"
 #include "support/fake_server_side.h"
 #include "support/temp_program_folder.h"
 
@@ -35,17 +36,7 @@ protected:
         return keys;
     }
     // The text of each line of a chat.
-    static QStringList Lines(Tpickeritem* chat) {
-        QStringList lines;
-        ChatTextModel& model = *chat->chatText;
-        for (int w = 0; w < model.WordCount(); ++w) {
-            if (model.LineStart(w) || lines.isEmpty())
-                lines.append(model.WordText(w));
-            else
-                lines.last() += model.WordText(w);
-        }
-        return lines;
-    }
+    static QStringList Lines(Tpickeritem* chat) { return norvu::test::ChatLines(chat); }
 
     TempProgramFolder folder;
     StatusHistory status;

@@ -105,17 +105,7 @@ protected:
 
     void RouteDcc() { dccRegistration = requests.DccHandlers().Add(dccHandler); }
 
-    // Every line of every chat as "caption: line".
-    QStringList AllLines() {
-        QStringList all;
-        for (int i = 0; i < registry.Count(); ++i) {
-            Tpickeritem& chat = registry.At(i);
-            if (!chat.IsHeader())
-                for (const QString& line : Lines(&chat))
-                    all.append(chat.caption + ": " + line);
-        }
-        return all;
-    }
+    QStringList AllLines() { return norvu::test::AllChatLines(registry); }
 
     SoundRequests::Hooks SoundHooks() {
         SoundRequests::Hooks hooks;

@@ -2,6 +2,7 @@
 #include "handlers/channel_replies.h"
 #include "handlers/messages.h"
 #include "session/server_traits.h"
+#include "support/chat_lines.h"
 
 namespace norvu::test {
 
@@ -32,17 +33,7 @@ protected:
         else
             handler.HandleNotice(cut);
     }
-    // Every chat's lines as "caption: line".
-    QStringList AllLines() {
-        QStringList all;
-        for (int i = 0; i < registry.Count(); ++i) {
-            Tpickeritem& chat = registry.At(i);
-            if (!chat.IsHeader())
-                for (const QString& line : Lines(&chat))
-                    all.append(chat.caption + ": " + line);
-        }
-        return all;
-    }
+    QStringList AllLines() { return norvu::test::AllChatLines(registry); }
 
     ServerTraits traits;
     MessageHandler handler;

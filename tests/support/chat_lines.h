@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/chat_registry.h"
 #include "chat/chat_views.h"
 #include "chat/tpickeritem.h"
 
@@ -19,6 +20,18 @@ inline QStringList ChatLines(Tpickeritem* chat) {
             lines.last() += model.WordText(w);
     }
     return lines;
+}
+
+// Every line of every chat as "caption: line", in picker order.
+inline QStringList AllChatLines(ChatRegistry& registry) {
+    QStringList all;
+    for (int i = 0; i < registry.Count(); ++i) {
+        Tpickeritem& chat = registry.At(i);
+        if (!chat.IsHeader())
+            for (const QString& line : ChatLines(&chat))
+                all.append(chat.caption + ": " + line);
+    }
+    return all;
 }
 
 // The items of a channel's nick list: rank letter + nick, in list order.
