@@ -10,6 +10,7 @@
 #include "fuzz_support.h"
 #include "handlers/ctcp_replies.h"
 #include "handlers/ctcp_requests.h"
+#include "handlers/ctcp_routing.h"
 #include "handlers/inquiries.h"
 #include "handlers/messages.h"
 #include "handlers/sound_requests.h"
@@ -60,15 +61,7 @@ struct World {
         MessageHandler::Hooks messageHooks;
         messageHooks.awayOn = [] { return true; };
         messageHooks.awayText = [] { return QStringLiteral("away"); };
-        messageHooks.ctcpRequest = [this](const UserLine& line, const QByteArray& body) {
-            requests.HandleCtcpRequest(line, body);
-        };
-        messageHooks.ctcpReply = [this](const UserLine& line, const QByteArray& body) {
-            return replies.HandleCtcpReply(line, body);
-        };
-        messageHooks.soundRequest = [this](const UserLine& line) {
-            sounds.HandleSoundRequest(line);
-        };
+        RouteCtcp(messageHooks, requests, replies, sounds);
         messages.SetHooks(std::move(messageHooks));
     }
 

@@ -9,6 +9,7 @@
 #include "handlers/channel_replies.h"
 #include "handlers/ctcp_replies.h"
 #include "handlers/ctcp_requests.h"
+#include "handlers/ctcp_routing.h"
 #include "handlers/inquiry_replies.h"
 #include "handlers/messages.h"
 #include "handlers/sound_requests.h"
@@ -42,18 +43,7 @@ void Client::WireChats() {
     MessageHandler::Hooks messageHooks;
     messageHooks.awayOn = [session] { return session->Settings().xaway; };
     messageHooks.awayText = [session] { return session->Settings().away; };
-    CtcpRequests* requests = ctcpRequests_.get();
-    CtcpReplies* replies = ctcpReplies_.get();
-    SoundRequests* sounds = soundRequests_.get();
-    messageHooks.ctcpRequest = [requests](const UserLine& line, const QByteArray& body) {
-        requests->HandleCtcpRequest(line, body);
-    };
-    messageHooks.ctcpReply = [replies](const UserLine& line, const QByteArray& body) {
-        return replies->HandleCtcpReply(line, body);
-    };
-    messageHooks.soundRequest = [sounds](const UserLine& line) {
-        sounds->HandleSoundRequest(line);
-    };
+    RouteCtcp(messageHooks, *ctcpRequests_, *ctcpReplies_, *soundRequests_);
     messages_->SetHooks(std::move(messageHooks));
     // A new session answers everybody's first private message again.
     connect(session, &IrcSession::SessionEnded, this,

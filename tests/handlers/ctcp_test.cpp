@@ -1,5 +1,6 @@
 #include "handlers/ctcp_replies.h"
 #include "handlers/ctcp_requests.h"
+#include "handlers/ctcp_routing.h"
 #include "handlers/inquiries.h"
 #include "handlers/sound_requests.h"
 #include "support/user_lines_fixture.h"
@@ -57,15 +58,7 @@ protected:
         messageHooks.awayOn = [this] { return away; };
         messageHooks.awayText = [] { return QStringLiteral(" gone "); };
         messageHooks.unixNow = [this] { return now; };
-        messageHooks.ctcpRequest = [this](const UserLine& line, const QByteArray& body) {
-            requests.HandleCtcpRequest(line, body);
-        };
-        messageHooks.ctcpReply = [this](const UserLine& line, const QByteArray& body) {
-            return replies.HandleCtcpReply(line, body);
-        };
-        messageHooks.soundRequest = [this](const UserLine& line) {
-            sounds.HandleSoundRequest(line);
-        };
+        RouteCtcp(messageHooks, requests, replies, sounds);
         messages.SetHooks(std::move(messageHooks));
     }
 
