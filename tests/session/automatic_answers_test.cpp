@@ -37,4 +37,28 @@ TEST(AutomaticAnswers, ACtcpFloodNeitherDelaysTypedLinesNorQueuesWithoutLimit) {
     EXPECT_EQ(session.SendQueueWaiting(), 0);
 }
 
+TEST(AutomaticAnswers, InvitationsJoinBehindTheUsersLines) {
+    FakeLinkClient world;
+    FakeLink* link = world.link;
+    IrcSession& session = world.Session();
+    world.client->SettingsFile().Values().messages.joinOnInvite = true;
+    qint64 nowMs = 0;
+    session.SetClock([&nowMs] { return nowMs; });
+    world.LogIn();
+    nowMs += 60000;
+    session.PumpSendQueue();
+    link->TakeLines();
+
+    // Anyone may invite; a flood of invitations must not take the user's turn.
+    QByteArray flood;
+    for (int i = 0; i < 40; ++i)
+        flood += ":pest!p@h INVITE Me :#trap" + QByteArray::number(i) + "\r\n";
+    link->Feed(flood);
+    session.SendServerLine("PRIVMSG #c :typed by the user");
+    session.PumpSendQueue();
+
+    EXPECT_TRUE(link->TakeLines().contains("PRIVMSG #c :typed by the user"));
+    EXPECT_LE(session.SendQueueWaiting(), SendQueue::kAutomaticLimit);
+}
+
 } // namespace norvu::test
