@@ -28,9 +28,20 @@ void UserLineHandler::OnJoin(const UserLine& line) {
 }
 
 void UserLineHandler::OnPart(const UserLine& line) {
-    // Our own PART follows the closing of the window by the user.
-    if (IsOwnNick(line.nick))
+    if (IsOwnNick(line.nick)) {
+        // A window the user closed is gone already and its part was said then. One still
+        // open means the part came from elsewhere (the raw box, a bouncer, services): the
+        // chat closes as it does for a kick, so no window is left for a channel we are
+        // not in.
+        Tpickeritem* chat = registry_.FindChannelChat(line.target);
+        if (!chat)
+            return;
+        RaiseEvent(chat, ProgramEventId::YouLeavingChannel, line.target);
+        Status("Left " + line.target + ".");
+        // By name: a reaction to the event may have closed the chat already.
+        registry_.CloseChannelChat(line.target);
         return;
+    }
     Tpickeritem* chat = registry_.FindChannelChat(line.target);
     if (!chat || !chat->nicks.Remove(line.nick))
         return;

@@ -75,7 +75,6 @@ const ChannelCase kChannelCases[] = {
      {},
      "own=slime"},
     {"part of a nick not listed", kPlain, {":Nobody!u@h PART #c"}, {}, kStart, {}, "own=slime"},
-    {"own part is left to the window", kPlain, {":Me!u@h PART #c"}, {}, kStart, {}, "own=slime"},
     // --- QUIT
     {"quit with a reason of several words",
      kPlain,
@@ -497,6 +496,31 @@ TEST_F(UserLinesTest, KickOfTheUserClosesTheChannel) {
     Receive({":Op!u@h KICK #c Me :OP"});
     EXPECT_EQ(registry.FindChannelChat("#c"), nullptr);
     EXPECT_EQ(status.Last(), "You were Kicked from #c by Op.");
+}
+
+TEST_F(UserLinesTest, OwnPartConfirmedByTheServerClosesTheChannel) {
+    // A part the user did not make here (the raw box, a bouncer, services) closes that
+    // window only, whatever case and colon the server writes.
+    Tpickeritem* other = registry.OpenChannelChat("#d");
+    Receive({":ME!u@h PART :#C"});
+    EXPECT_EQ(registry.FindChannelChat("#c"), nullptr);
+    EXPECT_EQ(registry.FindChannelChat("#d"), other);
+    EXPECT_EQ(status.Last(), "Left #C.");
+    EXPECT_EQ(raised, QStringList({"#c You Leaving Channel|#C||"}));
+
+    // The user closed the window already: the server's confirmation adds nothing.
+    raised.clear();
+    const qsizetype statusLines = status.Lines().size();
+    Receive({":Me!u@h PART #c :bye"});
+    EXPECT_EQ(status.Lines().size(), statusLines);
+    EXPECT_TRUE(raised.isEmpty());
+}
+
+TEST_F(UserLinesTest, OwnJoinNobodyAskedForStillOpensItsChat) {
+    // Bouncers and services join for us; after a server-side part the channel comes back.
+    Receive({":Me!u@h PART #c", ":Me!u@h JOIN #c"});
+    ASSERT_NE(registry.FindChannelChat("#c"), nullptr);
+    EXPECT_EQ(sent, QByteArrayList({"MODE #c"}));
 }
 
 TEST_F(UserLinesTest, InvitationJoinsOnlyWhenSwitchedOnAndOnlyOneChannel) {
