@@ -33,6 +33,9 @@ public:
     virtual QByteArray Read() = 0;
     // Hands bytes to the socket; the socket queues what it cannot take yet.
     virtual void Write(const QByteArray& bytes) = 0;
+    // Bytes handed to Write that the socket has not taken yet; a link without a queue of its
+    // own has none.
+    virtual qsizetype PendingWrite() const { return 0; }
     virtual QString LocalAddress() const = 0;
 };
 

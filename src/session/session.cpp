@@ -178,17 +178,34 @@ void IrcSession::OnConnected() {
 // --- receiving
 
 void IrcSession::OnReadable() {
-    if (!connected_)
+    if (!connected_ || readPaused_ || endPending_)
         return;
     QByteArray received;
+    std::optional<QString> failure;
     for (int i = 0; i < kReadsPerNotice; ++i) {
-        const QByteArray bytes = link_->Read();
+        // Not reading leaves the socket's notice disarmed, so nothing more comes in until
+        // the framing loop resumes; the server's writes wait in TCP meanwhile.
+        if (framer_.Buffered() + received.size() > kReceiveBacklogLimit) {
+            readPaused_ = true;
+            break;
+        }
+        QByteArray bytes;
+        try {
+            bytes = link_->Read();
+        } catch (const ESockError& error) {
+            failure = QString::fromLocal8Bit(error.what());
+            break;
+        }
         if (bytes.isEmpty())
             break;
         received.append(bytes);
     }
+    // What came before a failed read (often an ERROR line with the reason) is still handled.
+    const quint64 generation = generation_;
     if (!received.isEmpty())
         ReceiveBytes(received);
+    if (failure && generation == generation_)
+        EndAfterReceived(*failure);
 }
 
 void IrcSession::ReceiveBytes(const QByteArray& bytes) {
@@ -209,19 +226,37 @@ void IrcSession::RunFraming(quint64 generation) {
     QElapsedTimer slice;
     slice.start();
     QByteArray line;
-    while (framer_.NextLine(line)) {
-        if (!line.isEmpty())
-            Guarded([&] { DispatchLine(line); }); // one bad line must not stall the rest
-        if (generation != generation_)
-            return;
-        if (slice.elapsed() >= framingSliceMs_) {
-            QTimer::singleShot(0, this, [this, generation] {
-                Guarded([this, generation] { RunFraming(generation); });
-            });
-            return;
+    do {
+        while (framer_.NextLine(line)) {
+            if (!line.isEmpty())
+                Guarded([&] { DispatchLine(line); }); // one bad line must not stall the rest
+            if (generation != generation_)
+                return;
+            if (slice.elapsed() >= framingSliceMs_) {
+                ResumeReading();
+                if (generation != generation_)
+                    return;
+                QTimer::singleShot(0, this, [this, generation] {
+                    Guarded([this, generation] { RunFraming(generation); });
+                });
+                return;
+            }
         }
-    }
+    } while (ResumeReading() && generation == generation_);
+    if (generation != generation_)
+        return;
     framingActive_ = false;
+    if (endPending_)
+        FinishEnd(*endPending_);
+}
+
+// Reads again once dispatch has worked the backlog down; true when it did.
+bool IrcSession::ResumeReading() {
+    if (!readPaused_ || framer_.Buffered() > kReceiveResumeBelow)
+        return false;
+    readPaused_ = false;
+    OnReadable(); // also re-arms the socket's notice
+    return true;
 }
 
 void IrcSession::DispatchLine(const QByteArray& line) {
@@ -302,6 +337,13 @@ void IrcSession::PumpSendQueue() {
         if (raw_.ShowRawData())
             raw_.RawLog(line, RawDirection::User);
     }
+    if (link_->PendingWrite() > kPendingOutputLimit) {
+        // A server that takes nothing while it keeps asking (PINGs) would otherwise have us
+        // hold its answers without end.
+        status_.AddStatus(QStringLiteral("The server has stopped reading what we send."));
+        EndSession();
+        return;
+    }
     const qint64 wait = sendQueue_.MsUntilNext(now);
     if (wait > 0)
         sendTimer_.start(int(qMin<qint64>(wait, 60 * 1000)));
@@ -327,6 +369,8 @@ void IrcSession::Shutdown() {
     ++generation_;
     framer_.Clear();
     framingActive_ = false;
+    readPaused_ = false;
+    endPending_.reset();
     housekeeping_.stop();
     sendTimer_.stop();
     sendQueue_.Clear();
@@ -344,6 +388,18 @@ void IrcSession::OnTimedOut() {
 void IrcSession::OnDisconnected(const QString& reason) {
     if (shuttingDown_ || (!connected_ && !socketOpen_))
         return;
+    EndAfterReceived(reason);
+}
+
+void IrcSession::EndAfterReceived(const QString& reason) {
+    if (endPending_)
+        return;
+    endPending_ = reason;
+    if (!framingActive_)
+        FinishEnd(reason);
+}
+
+void IrcSession::FinishEnd(const QString& reason) {
     if (!reason.isEmpty())
         status_.AddStatus(reason); // why a connection failed: "Connection refused"
     EndSession();

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace norvu {
 
@@ -76,6 +77,15 @@ public:
     QString OwnAddress() const { return ownAddress_; }
     QByteArray ServerPrefix() const { return serverPrefix_; }
     bool FramingActive() const { return framingActive_; }
+    // Received bytes not dispatched yet. Above kReceiveBacklogLimit the socket is not read
+    // until dispatch has brought it under kReceiveResumeBelow, so TCP holds the server back.
+    qsizetype ReceiveBacklog() const { return framer_.Buffered(); }
+    bool ReadingPaused() const { return readPaused_; }
+    static constexpr qsizetype kReceiveBacklogLimit = 1024 * 1024;
+    static constexpr qsizetype kReceiveResumeBelow = 512 * 1024;
+    // Bytes the socket may hold for a server that does not read them before the session
+    // ends; our own pace never comes near it.
+    static constexpr qsizetype kPendingOutputLimit = 256 * 1024;
     bool ShuttingDown() const { return shuttingDown_; }
 
     // --- operations
@@ -147,6 +157,11 @@ private:
     void OnTimedOut();
     void OnDisconnected(const QString& reason);
     void RunFraming(quint64 generation);
+    bool ResumeReading();
+    // The connection is gone (reason empty for an ordinary close, else the failure): the
+    // lines that arrived before it are dispatched first, then the session ends.
+    void EndAfterReceived(const QString& reason);
+    void FinishEnd(const QString& reason);
     void HandlePing(const QByteArray& line);
     void HandleError(const QByteArray& line);
     void SetButtons(bool connectEnabled);
@@ -195,6 +210,8 @@ private:
 
     LineFramer framer_;
     bool framingActive_ = false;
+    bool readPaused_ = false;
+    std::optional<QString> endPending_; // the reason, once the connection is gone
     quint64 generation_ = 0;
     int framingSliceMs_ = 5;
 

@@ -42,6 +42,8 @@ void IrcSession::BuildSteps() {
         traits_.Reset();
         nickTaken_ = false;
         framingActive_ = false;
+        readPaused_ = false;
+        endPending_.reset();
         ++generation_; // stops a pending framing continuation
         framer_.Clear();
         housekeeping_.stop();

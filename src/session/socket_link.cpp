@@ -56,6 +56,10 @@ void SocketLink::Write(const QByteArray& bytes) {
         stream_->WriteString(bytes);
 }
 
+qsizetype SocketLink::PendingWrite() const {
+    return stream_ ? stream_->PendingWrite() : 0;
+}
+
 QString SocketLink::LocalAddress() const {
     return stream_ ? stream_->LocalAddress() : QString();
 }

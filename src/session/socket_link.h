@@ -1,7 +1,7 @@
 #pragma once
 
-#include "session/server_link.h"
 #include "net/client_socket.h"
+#include "session/server_link.h"
 
 #include <QObject>
 
@@ -20,6 +20,7 @@ public:
     void Close() override;
     QByteArray Read() override;
     void Write(const QByteArray& bytes) override;
+    qsizetype PendingWrite() const override;
     QString LocalAddress() const override;
 
     // The components, for tests that drive the time-out by hand.

@@ -1,5 +1,7 @@
 #include "fake_irc_server.h"
 
+#include <sys/socket.h>
+
 namespace norvu::test {
 
 FakeIrcServer::FakeIrcServer(QObject* parent) : QObject(parent) {
@@ -13,6 +15,7 @@ void FakeIrcServer::OnNewConnection() {
             client_->deleteLater();
         client_ = socket;
         buffer_.clear();
+        reading_ = true;
         ++connections_;
         connect(socket, &QTcpSocket::readyRead, this, &FakeIrcServer::OnReadyRead);
         if (onConnect)
@@ -22,7 +25,7 @@ void FakeIrcServer::OnNewConnection() {
 
 void FakeIrcServer::OnReadyRead() {
     auto* socket = qobject_cast<QTcpSocket*>(sender());
-    if (!socket || socket != client_)
+    if (!socket || socket != client_ || !reading_)
         return;
     buffer_.append(socket->readAll());
     qsizetype lf;
@@ -50,6 +53,28 @@ void FakeIrcServer::DropClient() {
         client_->deleteLater();
         client_ = nullptr;
     }
+}
+
+} // namespace norvu::test
+
+namespace norvu::test {
+
+void FakeIrcServer::ResetClient() {
+    if (!client_)
+        return;
+    client_->flush();
+    const linger abortive{1, 0}; // close with RST, not FIN
+    ::setsockopt(int(client_->socketDescriptor()), SOL_SOCKET, SO_LINGER, &abortive,
+                 sizeof abortive);
+    client_->abort();
+    client_->deleteLater();
+    client_ = nullptr;
+}
+
+void FakeIrcServer::StopReading() {
+    reading_ = false;
+    if (client_)
+        client_->setReadBufferSize(1); // Qt stops taking bytes from the socket
 }
 
 } // namespace norvu::test

@@ -35,6 +35,12 @@ public:
     void Send(const QByteArray& bytes);
     // Closes the client's connection from the server side.
     void DropClient();
+    // Ends the client's connection with a reset (RST) instead of an orderly close.
+    void ResetClient();
+    // Takes nothing more from the client: its lines wait in TCP and then in its own queue.
+    void StopReading();
+    // Bytes written to the client that the connection has not taken yet.
+    qint64 Unsent() const { return client_ ? client_->bytesToWrite() : 0; }
     // Stops accepting; existing clients stay.
     void StopListening() { server_.close(); }
 
@@ -51,6 +57,7 @@ private:
     QPointer<QTcpSocket> client_;
     QByteArray buffer_;
     QByteArrayList received_;
+    bool reading_ = true;
     int connections_ = 0;
 };
 

@@ -5,6 +5,7 @@
 
 #include <QByteArrayList>
 #include <QStringList>
+#include <utility>
 
 namespace norvu::test {
 
@@ -19,6 +20,8 @@ public:
     int closes = 0;
     QByteArray written;
     QByteArray incoming;
+    QString readError;          // thrown by the read after incoming ran dry, once
+    qsizetype pendingWrite = 0; // what the socket would still hold
 
     void LookupHost(const QString& host) override { lookups.append(host); }
     void Open(const QString& address, quint16 port) override {
@@ -28,11 +31,14 @@ public:
     }
     void Close() override { ++closes; }
     QByteArray Read() override {
+        if (incoming.isEmpty() && !readError.isEmpty())
+            throw ESockError(std::exchange(readError, QString()).toStdString());
         const QByteArray chunk = incoming.left(255); // the component's read size
         incoming.remove(0, chunk.size());
         return chunk;
     }
     void Write(const QByteArray& bytes) override { written.append(bytes); }
+    qsizetype PendingWrite() const override { return pendingWrite; }
     QString LocalAddress() const override { return QStringLiteral("127.0.0.1"); }
 
     void Connect() { events.connected(); }
