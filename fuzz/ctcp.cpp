@@ -39,30 +39,34 @@ struct World {
     World()
         : soundFolder(folder.path() + "/sounds/"),
           registry(status, events, folder.path() + "/", server, server),
-          handler(registry, status, events, traits, server, server),
-          messages(registry, events, server), inquiries(registry, status, events, server),
+          inquiries(registry, status, events, server),
           sounds(registry, events, server, fileCheck, fileCheck, SoundHooks()),
-          requests(registry, events, sounds, server), replies(inquiries, events) {
+          requests(registry, events, sounds, server, RequestHooks()), replies(inquiries, events),
+          messages(registry, events, server, MessageHooks()),
+          handler(registry, status, events, traits, server, server, messages) {
         QDir().mkpath(soundFolder);
         for (const QString& name : {soundFolder + "ding.wav", folder.path() + "/secret.wav"}) {
             QFile file(name);
             (void)file.open(QIODevice::WriteOnly);
         }
-        handler.SetMessageHandler(&messages);
         inquiries.SetClock([] { return qint64(1'000'000); });
+        dccRegistration = requests.DccHandlers().Add(dccOffers);
+    }
 
+    static CtcpRequests::Hooks RequestHooks() {
         CtcpRequests::Hooks requestHooks;
         requestHooks.versionReply = [] { return CtcpReplyText{true, QStringLiteral("v")}; };
         requestHooks.timeReply = [] { return CtcpReplyText{true, QStringLiteral("t")}; };
         requestHooks.pingReply = [] { return CtcpReplyText{true, QStringLiteral("p")}; };
-        requests.SetHooks(std::move(requestHooks));
-        dccRegistration = requests.DccHandlers().Add(dccOffers);
+        return requestHooks;
+    }
 
+    MessageHandler::Hooks MessageHooks() {
         MessageHandler::Hooks messageHooks;
         messageHooks.awayOn = [] { return true; };
         messageHooks.awayText = [] { return QStringLiteral("away"); };
         RouteCtcp(messageHooks, requests, replies, sounds);
-        messages.SetHooks(std::move(messageHooks));
+        return messageHooks;
     }
 
     SoundRequests::Hooks SoundHooks() {
@@ -109,12 +113,12 @@ struct World {
     fuzz::CountingServerSide server{ownNick};
     ChatRegistry registry;
     ServerTraits traits;
-    UserLineHandler handler;
-    MessageHandler messages;
     Inquiries inquiries;
     SoundRequests sounds;
     CtcpRequests requests;
     CtcpReplies replies;
+    MessageHandler messages;
+    UserLineHandler handler;
     // Takes the file offers, as DCC receive would.
     struct CountingOffers : DccOfferHandler {
         bool HandleDccSendOffer(const QByteArray&, const QByteArray&, const QByteArray& body,

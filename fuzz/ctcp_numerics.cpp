@@ -10,6 +10,7 @@
 #include "fuzz_support.h"
 #include "handlers/inquiries.h"
 #include "interfaces/ban_list_chooser.h"
+#include "interfaces/host_resolver.h"
 #include "session/server_link.h"
 #include "session/session.h"
 
@@ -59,7 +60,10 @@ struct World {
     World() {
         auto owned = std::make_unique<NullLink>();
         link = owned.get();
-        client = std::make_unique<Client>(folder.path() + "/", std::move(owned));
+        // Lookups are answered by the input, never by a real resolver.
+        LaterSubsystems later;
+        later.hostResolver = &resolver;
+        client = std::make_unique<Client>(folder.path() + "/", std::move(owned), later);
         SessionSettings settings;
         settings.nicks = {"me", "me2"};
         settings.currentNick = "me";
@@ -71,11 +75,6 @@ struct World {
         client->Session().SetClock([this] { return nowMs; });
         Inquiries& inquiries = client->Inquiry();
         inquiries.SetClock([this] { return nowMs / 1000; });
-        // Lookups are answered by the input, never by a real resolver.
-        Inquiries::Hooks hooks;
-        hooks.lookupHost = [this](const QString&) { ++lookups; };
-        hooks.cancelLookup = [] {};
-        inquiries.SetHooks(std::move(hooks));
         banWindowShown = inquiries.BanListChoosers().Add(banWindow);
     }
 
@@ -120,9 +119,13 @@ struct World {
 
     QTemporaryDir folder;
     NullLink* link = nullptr;
+    struct CountingResolver : HostResolver {
+        void LookupHost(const QString&) override { ++lookups; }
+        void Cancel() override {}
+        int lookups = 0;
+    } resolver;
     std::unique_ptr<Client> client;
     qint64 nowMs = 1000000;
-    int lookups = 0;
     bool closeEarly = false;
     EverySecondBan banWindow;
     FilterList<BanListChooser>::Registration banWindowShown;

@@ -29,16 +29,17 @@ const char* const kSenders[] = {"Me", "Op", "Joe", "Ann", "me", "Zed", "x"};
 struct World {
     World()
         : registry(status, events, folder.path() + "/", server, server),
-          handler(registry, status, events, traits, server, server),
-          messages(registry, events, server) {
+          messages(registry, events, server),
+          handler(registry, status, events, traits, server, server, messages, HandlerHooks()) {
+        Reset();
+    }
+    UserLineHandler::Hooks HandlerHooks() {
         UserLineHandler::Hooks hooks;
         hooks.ownNickChanged = [this](const QByteArray& nick) {
             ownNick = QString::fromLatin1(nick);
         };
         hooks.joinOnInvite = [] { return true; };
-        handler.SetHooks(std::move(hooks));
-        handler.SetMessageHandler(&messages);
-        Reset();
+        return hooks;
     }
     void Reset() {
         ownNick = QStringLiteral("Me");
@@ -58,8 +59,8 @@ struct World {
     fuzz::CountingServerSide server{ownNick};
     ChatRegistry registry;
     ServerTraits traits;
-    UserLineHandler handler;
     MessageHandler messages;
+    UserLineHandler handler;
 };
 
 } // namespace

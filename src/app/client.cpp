@@ -35,7 +35,8 @@ Client::Client(const QString& programFolder, std::unique_ptr<ServerLink> link,
     : QObject(parent), programFolder_(programFolder),
       soundPlayer_(later.soundPlayer ? *later.soundPlayer : silentSoundPlayer_),
       dccFileOfferer_(later.dccFileOfferer ? *later.dccFileOfferer : noDccFileOffers_),
-      dccChatWriter_(later.dccChatWriter ? *later.dccChatWriter : noDccChats_) {
+      dccChatWriter_(later.dccChatWriter ? *later.dccChatWriter : noDccChats_),
+      hostResolverOverride_(later.hostResolver) {
     if (!link)
         link = std::make_unique<SocketLink>();
     session_ = std::make_unique<IrcSession>(status_, events_, std::move(link));

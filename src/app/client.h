@@ -22,6 +22,7 @@ class ErrorReplies;
 class CtcpReplies;
 class CtcpRequests;
 class HostLookup;
+class HostResolver;
 class EntrySender;
 class Inquiries;
 class InquiryReplies;
@@ -42,6 +43,8 @@ struct LaterSubsystems {
     SoundPlayer* soundPlayer = nullptr;
     DccFileOfferer* dccFileOfferer = nullptr;
     DccChatWriter* dccChatWriter = nullptr;
+    // Not a later subsystem: tests answer host lookups themselves instead of the resolver.
+    HostResolver* hostResolver = nullptr;
 };
 
 // The composition root: creates the subsystems, wires them through their narrow
@@ -126,6 +129,7 @@ private:
     SoundPlayer& soundPlayer_;
     DccFileOfferer& dccFileOfferer_;
     DccChatWriter& dccChatWriter_;
+    HostResolver* hostResolverOverride_; // null: dnsLookup_ resolves
     // Creation order; members are destroyed in the reverse order.
     StatusHistory status_;
     ProgramEvents events_;

@@ -20,18 +20,17 @@ namespace norvu {
 
 void Client::WireChats() {
     IrcSession* session = session_.get();
-    chats_ = std::make_unique<ChatRegistry>(status_, events_, programFolder_, *session, *session);
     ChatRegistry::Hooks chatHooks;
     chatHooks.changeNick = [this](const QString& nick) { nicknames_->ChangeNick(nick); };
     chatHooks.ignoreAllPrivateChat = [this] { return settings_.Values().ignoreAllPrivateChat; };
     chatHooks.autoLog = [this] { return settings_.Values().misc.autoLog; };
-    chats_->SetHooks(std::move(chatHooks));
+    chats_ = std::make_unique<ChatRegistry>(status_, events_, programFolder_, *session, *session,
+                                            std::move(chatHooks));
 
-    picker_ = std::make_unique<ChatPicker>(*chats_, status_);
     ChatPicker::Hooks pickerHooks;
     pickerHooks.leaveMessageOn = [this] { return settings_.Values().messages.xleave; };
     pickerHooks.leaveMessage = [this] { return settings_.Values().messages.leave; };
-    picker_->SetHooks(std::move(pickerHooks));
+    picker_ = std::make_unique<ChatPicker>(*chats_, status_, std::move(pickerHooks));
 
     WireInquiries();
     WireSlashCommands();
@@ -39,18 +38,16 @@ void Client::WireChats() {
     WireCtcp();
 
     // After the CTCP handlers, so the message handler gets every hook at once.
-    messages_ = std::make_unique<MessageHandler>(*chats_, events_, *session);
     MessageHandler::Hooks messageHooks;
     messageHooks.awayOn = [session] { return session->Settings().xaway; };
     messageHooks.awayText = [session] { return session->Settings().away; };
     RouteCtcp(messageHooks, *ctcpRequests_, *ctcpReplies_, *soundRequests_);
-    messages_->SetHooks(std::move(messageHooks));
+    messages_ =
+        std::make_unique<MessageHandler>(*chats_, events_, *session, std::move(messageHooks));
     // A new session answers everybody's first private message again.
     connect(session, &IrcSession::SessionEnded, this,
             [this] { Guarded([this] { messages_->ForgetAwayAnswers(); }); });
 
-    channelReplies_ =
-        std::make_unique<ChannelReplies>(*chats_, events_, session->Traits(), *session);
     ChannelReplies::Hooks replyHooks;
     replyHooks.initialModes = [this](const QByteArray& channel, const QByteArray& modes) {
         userLines_->ApplyInitialModes(channel, modes);
@@ -63,7 +60,8 @@ void Client::WireChats() {
     replyHooks.namesEnded = [inquiryReplies](const QByteArray& channel) {
         inquiryReplies->NamesEnded(channel);
     };
-    channelReplies_->SetHooks(std::move(replyHooks));
+    channelReplies_ = std::make_unique<ChannelReplies>(*chats_, events_, session->Traits(),
+                                                       *session, std::move(replyHooks));
     channelReplies_->Install(session->Replies());
 
     WireUserLines();

@@ -21,7 +21,6 @@ void Client::WireCtcp() {
     soundRequests_ = std::make_unique<SoundRequests>(*chats_, events_, *session, soundPlayer_,
                                                      dccFileOfferer_, std::move(soundHooks));
 
-    ctcpRequests_ = std::make_unique<CtcpRequests>(*chats_, events_, *soundRequests_, *session);
     CtcpRequests::Hooks requestHooks;
     requestHooks.versionReply = [this] {
         const MessageSettings& m = settings_.Values().messages;
@@ -36,7 +35,8 @@ void Client::WireCtcp() {
         return CtcpReplyText{m.xping, m.ping};
     };
     // The DCC offers are dropped until the DCC subsystems register into DccHandlers().
-    ctcpRequests_->SetHooks(std::move(requestHooks));
+    ctcpRequests_ = std::make_unique<CtcpRequests>(*chats_, events_, *soundRequests_, *session,
+                                                   std::move(requestHooks));
 
     ctcpReplies_ = std::make_unique<CtcpReplies>(*inquiries_, events_);
 }

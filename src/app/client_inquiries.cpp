@@ -12,18 +12,16 @@ namespace norvu {
 
 void Client::WireInquiries() {
     IrcSession* session = session_.get();
-    inquiries_ = std::make_unique<Inquiries>(*chats_, status_, events_, *session);
-    Inquiries* inquiries = inquiries_.get();
     dnsLookup_ = std::make_unique<HostLookup>(
-        [inquiries](const QString& address) { inquiries->HostLookedUp(address); });
-    HostLookup* lookup = dnsLookup_.get();
+        [this](const QString& address) { inquiries_->HostLookedUp(address); });
+    HostResolver* resolver = hostResolverOverride_ ? hostResolverOverride_ : dnsLookup_.get();
+    Inquiries::Hooks hooks;
+    hooks.lookupHost = [resolver](const QString& host) { resolver->LookupHost(host); };
+    hooks.cancelLookup = [resolver] { resolver->Cancel(); };
+    inquiries_ = std::make_unique<Inquiries>(*chats_, status_, events_, *session, std::move(hooks));
+    Inquiries* inquiries = inquiries_.get();
     // The answers: their rows go into the reply table with the other replies.
     inquiryReplies_ = std::make_unique<InquiryReplies>(*inquiries_, events_);
-
-    Inquiries::Hooks hooks;
-    hooks.lookupHost = [lookup](const QString& host) { lookup->LookupHost(host); };
-    hooks.cancelLookup = [lookup] { lookup->Cancel(); };
-    inquiries_->SetHooks(std::move(hooks));
 
     session->HousekeepingSteps().Append(QStringLiteral("expire inquiries"),
                                         [inquiries] { inquiries->ExpireInquiries(); });

@@ -14,8 +14,6 @@ namespace norvu {
 
 void Client::WireSlashCommands() {
     IrcSession* session = session_.get();
-    slash_ =
-        std::make_unique<SlashCommands>(*chats_, *inquiries_, status_, events_, *session, *session);
     SlashCommands::Hooks hooks;
     hooks.leaveMessageOn = [this] { return settings_.Values().messages.xleave; };
     hooks.leaveMessage = [this] { return settings_.Values().messages.leave; };
@@ -27,7 +25,8 @@ void Client::WireSlashCommands() {
     hooks.textBudget = [session](const QByteArray& head, const QByteArray& tail) {
         return TextBudget(session->Settings(), head, tail);
     };
-    slash_->SetHooks(std::move(hooks));
+    slash_ = std::make_unique<SlashCommands>(*chats_, *inquiries_, status_, events_, *session,
+                                             *session, std::move(hooks));
 }
 
 } // namespace norvu

@@ -12,15 +12,14 @@ namespace norvu {
 
 void Client::WireUserLines() {
     IrcSession* session = session_.get();
-    userLines_ = std::make_unique<UserLineHandler>(*chats_, status_, events_, session->Traits(),
-                                                   *session, *session);
     UserLineHandler::Hooks hooks;
     hooks.ownNickChanged = [session](const QByteArray& nick) { session->AdoptNick(nick); };
     hooks.joinOnInvite = [this] { return settings_.Values().messages.joinOnInvite; };
-    userLines_->SetHooks(std::move(hooks));
     // Nobody is ignored and flood protection is off until the ignore list registers its
     // gates into userLines_->Gates().
-    userLines_->SetMessageHandler(messages_.get());
+    userLines_ =
+        std::make_unique<UserLineHandler>(*chats_, status_, events_, session->Traits(), *session,
+                                          *session, *messages_, std::move(hooks));
     session->SetUserLineHandler(
         [this](const QByteArray& line) { userLines_->HandleUserLine(line); });
 }

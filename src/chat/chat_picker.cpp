@@ -9,8 +9,8 @@
 
 namespace norvu {
 
-ChatPicker::ChatPicker(ChatRegistry& registry, StatusHistory& status, QObject* parent)
-    : QObject(parent), registry_(registry), status_(status) {
+ChatPicker::ChatPicker(ChatRegistry& registry, StatusHistory& status, Hooks hooks, QObject* parent)
+    : QObject(parent), registry_(registry), status_(status), hooks_(std::move(hooks)) {
     connect(&registry_, &ChatRegistry::PickerChanged, this, &ChatPicker::OnRegistryChanged);
     connect(&registry_, &ChatRegistry::ChatRemoving, this, &ChatPicker::OnChatRemoving);
 }
@@ -186,12 +186,8 @@ void ChatPicker::CloseOrLeave(Tpickeritem* entry) {
         registry_.ClosePrivateChat(entry->nick);
         break;
     case kDccKind: {
-        // The clicked chat itself: two DCC chats with one partner are possible, and a
-        // chat whose connection already ended must still close.
-        auto& closeConnection = registry_.GetHooks().closeDccConnection;
-        if (closeConnection && entry->dcc.HasOwnSocket())
-            closeConnection(*entry);
-        registry_.RemoveChat(entry, false);
+        // The clicked chat itself; one whose connection already ended must still close.
+        registry_.CloseThisDccChat(*entry);
         break;
     }
     default: // headers stay

@@ -37,9 +37,9 @@ public:
         std::function<QString()> leaveMessage;
     };
 
-    ChatPicker(ChatRegistry& registry, StatusHistory& status, QObject* parent = nullptr);
+    ChatPicker(ChatRegistry& registry, StatusHistory& status, Hooks hooks = {},
+               QObject* parent = nullptr);
 
-    void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
     ChatRegistry& Registry() const { return registry_; }
 
     // --- scrolling
@@ -100,7 +100,7 @@ private:
 
     ChatRegistry& registry_;
     StatusHistory& status_;
-    Hooks hooks_;
+    const Hooks hooks_;
     int topEntry_ = 0;
     int viewHeight_ = 0;
     // A record, not an index: indexes move as chats come and go.

@@ -28,9 +28,9 @@ constexpr GroupHeader kHeaders[] = {
 
 ChatRegistry::ChatRegistry(StatusHistory& status, ProgramEvents& events,
                            const QString& programFolder, ServerLineSender& sender,
-                           const OwnNickSource& ownNick, QObject* parent)
+                           const OwnNickSource& ownNick, Hooks hooks, QObject* parent)
     : QObject(parent), sender_(sender), ownNick_(ownNick), status_(status), events_(events),
-      log_(status, programFolder) {
+      log_(status, programFolder), hooks_(std::move(hooks)) {
     for (const GroupHeader& header : kHeaders)
         AddHeader(QString::fromLatin1(header.key), QString::fromLatin1(header.caption),
                   header.image);
@@ -323,6 +323,12 @@ void ChatRegistry::CloseChannelChat(const QByteArray& channel) {
 void ChatRegistry::ClosePrivateChat(const QByteArray& nick) {
     if (Tpickeritem* record = FindPrivateChat(nick))
         RemoveChat(record, false);
+}
+
+void ChatRegistry::CloseThisDccChat(Tpickeritem& record) {
+    if (hooks_.closeDccConnection && record.dcc.HasOwnSocket())
+        hooks_.closeDccConnection(record);
+    RemoveChat(&record, false);
 }
 
 void ChatRegistry::CloseDccChat(const QByteArray& nick) {

@@ -38,11 +38,10 @@ public:
     };
 
     ChatRegistry(StatusHistory& status, ProgramEvents& events, const QString& programFolder,
-                 ServerLineSender& sender, const OwnNickSource& ownNick, QObject* parent = nullptr);
+                 ServerLineSender& sender, const OwnNickSource& ownNick, Hooks hooks = {},
+                 QObject* parent = nullptr);
     ~ChatRegistry() override;
 
-    void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
-    const Hooks& GetHooks() const { return hooks_; }
     ServerLineSender& Sender() const { return sender_; }
     // Null: chats get no windows, only their text. A factory also builds the windows of the
     // chats that have none yet, which then show the text written so far.
@@ -99,6 +98,9 @@ public:
     // --- closing
     void CloseChannelChat(const QByteArray& channel);
     void ClosePrivateChat(const QByteArray& nick);
+    // This DCC chat, not the first with its partner (two chats with one partner are
+    // possible): its connection when it still has one, then the chat.
+    void CloseThisDccChat(Tpickeritem& record);
     void CloseDccChat(const QByteArray& nick);
     void RemoveChat(Tpickeritem* record, bool atShutdown);
     // End of a server session: every chat goes, the headers stay.
@@ -124,7 +126,7 @@ private:
     StatusHistory& status_;
     ProgramEvents& events_;
     ChatLog log_;
-    Hooks hooks_;
+    const Hooks hooks_;
     ChatWindowFactory* factory_ = nullptr;
     struct Entry {
         QString key;

@@ -28,8 +28,10 @@ char NickListRank(ServerTraits::Rank rank) {
 } // namespace
 
 ChannelReplies::ChannelReplies(ChatRegistry& registry, ProgramEvents& events,
-                               const ServerTraits& traits, const OwnNickSource& ownNick)
-    : registry_(registry), events_(events), traits_(traits), ownNick_(ownNick) {}
+                               const ServerTraits& traits, const OwnNickSource& ownNick,
+                               Hooks hooks)
+    : registry_(registry), events_(events), traits_(traits), ownNick_(ownNick),
+      hooks_(std::move(hooks)) {}
 
 void ChannelReplies::Install(ReplyTable& table) {
     table.Add("324", 4, [this](const ServerLine& line) { OnChannelModes(line); });

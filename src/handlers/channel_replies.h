@@ -31,8 +31,7 @@ public:
     // traits: what the server announced; the names' rank marks and channel names are read
     // by it.
     ChannelReplies(ChatRegistry& registry, ProgramEvents& events, const ServerTraits& traits,
-                   const OwnNickSource& ownNick);
-    void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+                   const OwnNickSource& ownNick, Hooks hooks = {});
     // Adds the rows 324, 332, 353 and 366.
     void Install(ReplyTable& table);
 
@@ -50,7 +49,7 @@ private:
     ProgramEvents& events_;
     const ServerTraits& traits_;
     const OwnNickSource& ownNick_;
-    Hooks hooks_;
+    const Hooks hooks_;
 };
 
 } // namespace norvu

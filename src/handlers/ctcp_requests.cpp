@@ -49,8 +49,9 @@ QByteArray Converted(const QString& text) {
 } // namespace
 
 CtcpRequests::CtcpRequests(ChatRegistry& registry, ProgramEvents& events, SoundRequests& sounds,
-                           ServerLineSender& sender)
-    : registry_(registry), events_(events), sounds_(sounds), sender_(sender) {}
+                           ServerLineSender& sender, Hooks hooks)
+    : registry_(registry), events_(events), sounds_(sounds), sender_(sender),
+      hooks_(std::move(hooks)) {}
 
 void CtcpRequests::HandleCtcpRequest(const UserLine& line, const QByteArray& body) {
     // The order matters: "dcc send " is tried before the other DCC requests.

@@ -37,8 +37,7 @@ public:
     };
 
     CtcpRequests(ChatRegistry& registry, ProgramEvents& events, SoundRequests& sounds,
-                 ServerLineSender& sender);
-    void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+                 ServerLineSender& sender, Hooks hooks = {});
     // The DCC subsystems' handlers of the four DCC requests, asked in order.
     FilterList<DccOfferHandler>& DccHandlers() { return dccHandlers_; }
 
@@ -67,7 +66,7 @@ private:
     ProgramEvents& events_;
     SoundRequests& sounds_;
     ServerLineSender& sender_;
-    Hooks hooks_;
+    const Hooks hooks_;
     FilterList<DccOfferHandler> dccHandlers_;
 };
 

@@ -12,8 +12,9 @@
 namespace norvu {
 
 Inquiries::Inquiries(ChatRegistry& registry, StatusHistory& status, ProgramEvents& events,
-                     ServerLineSender& sender, QObject* parent)
-    : QObject(parent), registry_(registry), status_(status), events_(events), sender_(sender) {
+                     ServerLineSender& sender, Hooks hooks, QObject* parent)
+    : QObject(parent), registry_(registry), status_(status), events_(events), sender_(sender),
+      hooks_(std::move(hooks)) {
     connect(&registry_, &ChatRegistry::ChatRemoving, this,
             [this](Tpickeritem* record, bool) { ForgetChat(record); });
 }

@@ -73,10 +73,9 @@ public:
     };
 
     Inquiries(ChatRegistry& registry, StatusHistory& status, ProgramEvents& events,
-              ServerLineSender& sender, QObject* parent = nullptr);
+              ServerLineSender& sender, Hooks hooks = {}, QObject* parent = nullptr);
     ~Inquiries() override;
 
-    void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
     // "getbanlist": the first chooser registered here shows the masks.
     FilterList<BanListChooser>& BanListChoosers() { return banListChoosers_; }
     // Seconds since 01/01/70; tests pass their own clock.
@@ -150,7 +149,7 @@ private:
     StatusHistory& status_;
     ProgramEvents& events_;
     ServerLineSender& sender_;
-    Hooks hooks_;
+    const Hooks hooks_;
     FilterList<BanListChooser> banListChoosers_;
     std::function<qint64()> unixNow_;
     std::vector<std::unique_ptr<Tinquiryitem>> list_; // newest first

@@ -11,8 +11,8 @@
 namespace norvu {
 
 MessageHandler::MessageHandler(ChatRegistry& registry, ProgramEvents& events,
-                               ServerLineSender& sender)
-    : registry_(registry), events_(events), sender_(sender) {}
+                               ServerLineSender& sender, Hooks hooks)
+    : registry_(registry), events_(events), sender_(sender), hooks_(std::move(hooks)) {}
 
 bool MessageHandler::IsCtcp(const QByteArray& text) {
     return text.size() >= 2 && text.startsWith(kCtcpDelimiter) && text.endsWith(kCtcpDelimiter);

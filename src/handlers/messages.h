@@ -38,8 +38,8 @@ public:
         std::function<void(const UserLine& line)> fileServerKeyword;
     };
 
-    MessageHandler(ChatRegistry& registry, ProgramEvents& events, ServerLineSender& sender);
-    void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+    MessageHandler(ChatRegistry& registry, ProgramEvents& events, ServerLineSender& sender,
+                   Hooks hooks = {});
 
     void HandlePrivmsg(const UserLine& line);
     void HandleNotice(const UserLine& line);
@@ -58,7 +58,7 @@ private:
     ChatRegistry& registry_;
     ProgramEvents& events_;
     ServerLineSender& sender_;
-    Hooks hooks_;
+    const Hooks hooks_;
     // When each nick (lower case) last had the away text.
     QHash<QByteArray, qint64> awayAnswered_;
 };

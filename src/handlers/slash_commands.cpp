@@ -103,9 +103,9 @@ const SlashCommands::Entry* SlashCommands::FindCommand(const QString& text) {
 
 SlashCommands::SlashCommands(ChatRegistry& registry, Inquiries& inquiries, StatusHistory& status,
                              ProgramEvents& events, ServerLineSender& sender,
-                             const OwnNickSource& ownNick)
+                             const OwnNickSource& ownNick, Hooks hooks)
     : registry_(registry), inquiries_(inquiries), status_(status), events_(events), sender_(sender),
-      ownNick_(ownNick) {}
+      ownNick_(ownNick), hooks_(std::move(hooks)) {}
 
 const QStringList& SlashCommands::HelpLines() {
     static const QStringList kLines = {
@@ -230,10 +230,7 @@ void SlashCommands::LeaveChannel(Tpickeritem& record, const QByteArray& channel)
 // The chat the command was typed in, not the first DCC chat with that partner: two chats
 // with one partner are possible, and a chat whose connection already ended must close too.
 void SlashCommands::CloseDcc(Tpickeritem& record) {
-    auto& closeConnection = registry_.GetHooks().closeDccConnection;
-    if (closeConnection && record.dcc.HasOwnSocket())
-        closeConnection(record);
-    registry_.RemoveChat(&record, false);
+    registry_.CloseThisDccChat(record);
 }
 
 // --- channels and the own nick

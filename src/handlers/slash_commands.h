@@ -35,9 +35,8 @@ public:
     };
 
     SlashCommands(ChatRegistry& registry, Inquiries& inquiries, StatusHistory& status,
-                  ProgramEvents& events, ServerLineSender& sender, const OwnNickSource& ownNick);
-
-    void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+                  ProgramEvents& events, ServerLineSender& sender, const OwnNickSource& ownNick,
+                  Hooks hooks = {});
 
     // kind: a channel, private or DCC chat; target: the channel's name or the partner's
     // nick. text: as typed, entry codes already converted. The record may be gone
@@ -89,7 +88,7 @@ private:
     ProgramEvents& events_;
     ServerLineSender& sender_;
     const OwnNickSource& ownNick_;
-    Hooks hooks_;
+    const Hooks hooks_;
 };
 
 } // namespace norvu

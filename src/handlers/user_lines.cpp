@@ -45,9 +45,10 @@ constexpr std::array<CommandRow, 10> kCommands = {{
 
 UserLineHandler::UserLineHandler(ChatRegistry& registry, StatusHistory& status,
                                  ProgramEvents& events, const ServerTraits& traits,
-                                 ServerLineSender& sender, const OwnNickSource& ownNick)
+                                 ServerLineSender& sender, const OwnNickSource& ownNick,
+                                 MessageHandler& messages, Hooks hooks)
     : registry_(registry), status_(status), events_(events), traits_(traits), sender_(sender),
-      ownNick_(ownNick) {}
+      ownNick_(ownNick), hooks_(std::move(hooks)), messages_(messages) {}
 
 void UserLineHandler::HandleUserLine(const QByteArray& line) {
     UserLine cut;
@@ -78,13 +79,11 @@ bool UserLineHandler::PassesGates(const UserLine& line) {
 }
 
 void UserLineHandler::OnPrivmsg(const UserLine& line) {
-    if (messages_)
-        messages_->HandlePrivmsg(line);
+    messages_.HandlePrivmsg(line);
 }
 
 void UserLineHandler::OnNotice(const UserLine& line) {
-    if (messages_)
-        messages_->HandleNotice(line);
+    messages_.HandleNotice(line);
 }
 
 void UserLineHandler::OnTopic(const UserLine& line) {

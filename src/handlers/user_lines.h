@@ -41,12 +41,10 @@ public:
     // traits: what the server announced; modes, ranks and channel names are read by it.
     UserLineHandler(ChatRegistry& registry, StatusHistory& status, ProgramEvents& events,
                     const ServerTraits& traits, ServerLineSender& sender,
-                    const OwnNickSource& ownNick);
-    void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+                    const OwnNickSource& ownNick, MessageHandler& messages,
+                    Hooks hooks = {});
     // The ignore and flood gates of messages, asked in order; none: everything passes.
     FilterList<UserLineGates>& Gates() { return gates_; }
-    // Where PRIVMSG and NOTICE go once past the gates; null drops them.
-    void SetMessageHandler(MessageHandler* messages) { messages_ = messages; }
 
     void HandleUserLine(const QByteArray& line);
     // The modes a channel had when the user joined it (reply 324: modes and parameters,
@@ -99,9 +97,9 @@ private:
     const ServerTraits& traits_;
     ServerLineSender& sender_;
     const OwnNickSource& ownNick_;
-    Hooks hooks_;
+    const Hooks hooks_;
     FilterList<UserLineGates> gates_;
-    MessageHandler* messages_ = nullptr;
+    MessageHandler& messages_;
     QList<ModeChange> modeChanges_;
 };
 

@@ -16,17 +16,23 @@ namespace norvu::test {
 // lines sent and the events raised recorded.
 class ChatFixture : public ::testing::Test {
 protected:
-    ChatFixture() : registry(status, events, folder.Path() + QStringLiteral("/"), server, server) {
-        ChatRegistry::Hooks hooks;
-        hooks.changeNick = [this](const QString& nick) { changedTo.append(nick); };
-        hooks.ignoreAllPrivateChat = [this] { return ignoreAll; };
-        hooks.autoLog = [this] { return autoLog; };
-        registry.SetHooks(std::move(hooks));
+    ChatFixture()
+        : registry(status, events, folder.Path() + QStringLiteral("/"), server, server,
+                   RegistryHooks()) {
         events.Attach([this](const ProgramEvent& e) {
             raised.append(ProgramEventText(e.event) + QStringLiteral("|") +
                           QString::fromUtf8(e.nick) + QStringLiteral("|") +
                           QString::fromUtf8(e.address));
         });
+    }
+
+    ChatRegistry::Hooks RegistryHooks() {
+        ChatRegistry::Hooks hooks;
+        hooks.changeNick = [this](const QString& nick) { changedTo.append(nick); };
+        hooks.ignoreAllPrivateChat = [this] { return ignoreAll; };
+        hooks.autoLog = [this] { return autoLog; };
+        hooks.closeDccConnection = [this](Tpickeritem& chat) { closedDcc.append(chat.caption); };
+        return hooks;
     }
 
     QStringList Keys() const {
@@ -48,6 +54,7 @@ protected:
     bool ignoreAll = false;
     bool autoLog = false;
     QStringList changedTo;
+    QStringList closedDcc; // the chats whose DCC connection the registry closed
     QStringList raised;
 };
 

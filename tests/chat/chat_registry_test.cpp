@@ -173,10 +173,6 @@ TEST_F(ChatRegistryTest, ClosingAChatByNameAndChangeNickGoesThrough) {
 
 // The DCC chat list frees its sockets; a chat must not keep pointing at one that went.
 TEST_F(ChatRegistryTest, CloseDccChatClosesOnlyASocketThatStillExists) {
-    QStringList closed;
-    ChatRegistry::Hooks hooks = registry.GetHooks();
-    hooks.closeDccConnection = [&](Tpickeritem& chat) { closed.append(chat.caption); };
-    registry.SetHooks(std::move(hooks));
     auto gone = std::make_unique<QTcpSocket>();
     QTcpSocket kept;
     QTcpServer listening;
@@ -187,7 +183,7 @@ TEST_F(ChatRegistryTest, CloseDccChatClosesOnlyASocketThatStillExists) {
     gone.reset();
     EXPECT_FALSE(first->dcc.HasOwnSocket());
     registry.CloseDccChat("PAL");
-    EXPECT_EQ(closed, QStringList({"pal"}));
+    EXPECT_EQ(closedDcc, QStringList({"pal"}));
     EXPECT_FALSE(registry.Contains(second));
     EXPECT_TRUE(registry.Contains(first));
 }

@@ -38,18 +38,20 @@ public:
 
 class PickerTest : public ChatFixture {
 protected:
-    PickerTest() : picker(registry, status), panel(picker), area(picker) {
+    PickerTest() : picker(registry, status, PickerHooks()), panel(picker), area(picker) {
         registry.SetWindowFactory(&factory);
-        ChatPicker::Hooks hooks;
-        hooks.leaveMessageOn = [this] { return leaveOn; };
-        hooks.leaveMessage = [this] { return leaveText; };
-        picker.SetHooks(std::move(hooks));
         settingsPage = new QLabel("settings");
         area.SetHeaderPage("Settings", settingsPage);
         panel.resize(180, 22 * 20 + TPickerpanel::kSpinBarHeight);
         area.resize(801, 603 + ChatArea::kTopStripHeight);
         panel.show();
         area.show();
+    }
+    ChatPicker::Hooks PickerHooks() {
+        ChatPicker::Hooks hooks;
+        hooks.leaveMessageOn = [this] { return leaveOn; };
+        hooks.leaveMessage = [this] { return leaveText; };
+        return hooks;
     }
     ~PickerTest() override { registry.SetWindowFactory(nullptr); }
 

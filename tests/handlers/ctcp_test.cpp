@@ -31,16 +31,19 @@ const QDateTime kLocalNow(QDate(2026, 3, 4), QTime(5, 6, 7));
 class CtcpTest : public UserLinesTest {
 protected:
     CtcpTest()
-        : soundFolder(folder.Path() + QStringLiteral("/sounds/")),
+        : UserLinesTest(MessageHooks(this)),
+          soundFolder(folder.Path() + QStringLiteral("/sounds/")),
           inquiries(registry, status, events, server),
           sounds(registry, events, server, soundSide, soundSide, SoundHooks()),
-          requests(registry, events, sounds, server), replies(inquiries, events) {
+          requests(registry, events, sounds, server, RequestHooks()), replies(inquiries, events) {
         QDir().mkpath(soundFolder);
         WriteFile(soundFolder + "Ding.WAV");
         WriteFile(folder.Path() + "/secret.wav");
 
         inquiries.SetClock([this] { return now; });
+    }
 
+    CtcpRequests::Hooks RequestHooks() {
         CtcpRequests::Hooks requestHooks;
         requestHooks.versionReply = [this] {
             return CtcpReplyText{bool(options & kVersionOn), versionText};
@@ -52,14 +55,18 @@ protected:
             return CtcpReplyText{bool(options & kPingOn), QStringLiteral("pong")};
         };
         requestHooks.localNow = [] { return kLocalNow; };
-        requests.SetHooks(std::move(requestHooks));
+        return requestHooks;
+    }
 
+    // Given to the base fixture before this fixture's members exist: the hooks only bind
+    // them, and run once the test does.
+    static MessageHandler::Hooks MessageHooks(CtcpTest* self) {
         MessageHandler::Hooks messageHooks;
-        messageHooks.awayOn = [this] { return away; };
+        messageHooks.awayOn = [self] { return self->away; };
         messageHooks.awayText = [] { return QStringLiteral(" gone "); };
-        messageHooks.unixNow = [this] { return now; };
-        RouteCtcp(messageHooks, requests, replies, sounds);
-        messages.SetHooks(std::move(messageHooks));
+        messageHooks.unixNow = [self] { return self->now; };
+        RouteCtcp(messageHooks, self->requests, self->replies, self->sounds);
+        return messageHooks;
     }
 
     static void WriteFile(const QString& path) {

@@ -28,8 +28,6 @@ class InquiriesTest : public ::testing::Test {
 protected:
     InquiriesTest()
         : registry(status, events, folder.Path() + QStringLiteral("/"), server, server) {
-        inquiries = std::make_unique<Inquiries>(registry, status, events, server);
-        inquiries->SetClock([this] { return now; });
         Inquiries::Hooks hooks;
         hooks.addIgnore = [this](const QByteArray& nick, const QByteArray& userHost, int m) {
             ignores.append(nick + " " + userHost + " " + QByteArray::number(m));
@@ -42,7 +40,8 @@ protected:
         hooks.radarResult = [this](const Tinquiryitem& i) {
             radar.append(i.kind + " " + QString::fromUtf8(i.target));
         };
-        inquiries->SetHooks(std::move(hooks));
+        inquiries = std::make_unique<Inquiries>(registry, status, events, server, std::move(hooks));
+        inquiries->SetClock([this] { return now; });
         banList = std::make_unique<test::BanListChooserDouble>(inquiries->BanListChoosers());
         events.Attach([this](const ProgramEvent& e) {
             raised.append(ProgramEventText(e.event) + "|" + QString::fromUtf8(e.nick) + "|" +

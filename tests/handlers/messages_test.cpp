@@ -18,13 +18,15 @@ UserLine Cut(const QByteArray& line, const ServerTraits& traits) {
 
 class MessagesTest : public ChatFixture {
 protected:
-    MessagesTest() : handler(registry, events, server) {
+    MessagesTest() : handler(registry, events, server, Hooks()) {
+        channel = registry.OpenChannelChat("#Chan");
+    }
+    MessageHandler::Hooks Hooks() {
         MessageHandler::Hooks hooks;
         hooks.awayOn = [this] { return away; };
         hooks.awayText = [this] { return awayText; };
         hooks.ctcpRequest = [this](const UserLine&, const QByteArray& body) { ctcp.append(body); };
-        handler.SetHooks(std::move(hooks));
-        channel = registry.OpenChannelChat("#Chan");
+        return hooks;
     }
     void Feed(const QByteArray& line) {
         const UserLine cut = Cut(line, traits);
@@ -183,7 +185,11 @@ TEST(UserLineCut, FieldsAsTheHandlersSeeThem) {
 
 class ChannelRepliesTest : public ChatFixture {
 protected:
-    ChannelRepliesTest() : replies(registry, events, traits, server) {
+    ChannelRepliesTest() : replies(registry, events, traits, server, Hooks()) {
+        replies.Install(table);
+        chat = registry.OpenChannelChat("#Chan");
+    }
+    ChannelReplies::Hooks Hooks() {
         ChannelReplies::Hooks hooks;
         hooks.initialModes = [this](const QByteArray& channel, const QByteArray& modes) {
             userLines.append(channel + "|" + modes);
@@ -192,9 +198,7 @@ protected:
             inquiry.append(channel + "=" + names);
         };
         hooks.namesEnded = [this](const QByteArray& channel) { ended.append(channel); };
-        replies.SetHooks(std::move(hooks));
-        replies.Install(table);
-        chat = registry.OpenChannelChat("#Chan");
+        return hooks;
     }
     void Feed(const QByteArray& line) {
         ServerLine parsed;

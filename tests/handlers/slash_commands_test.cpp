@@ -36,30 +36,11 @@ std::string Text(const QByteArrayList& list) {
 class SlashWorld {
 public:
     SlashWorld()
-        : registry(status, events, folder.Path() + QStringLiteral("/"), server, server),
-          inquiries(registry, status, events, server),
-          slash(registry, inquiries, status, events, server, server) {
-        ChatRegistry::Hooks chatHooks;
-        chatHooks.changeNick = [this](const QString& nick) { effects.append("nick " + nick); };
-        chatHooks.closeDccConnection = [this](Tpickeritem& chat) {
-            effects.append("close dcc " + chat.caption);
-        };
-        registry.SetHooks(std::move(chatHooks));
-
-        Inquiries::Hooks inquiryHooks;
-        inquiryHooks.lookupHost = [this](const QString& host) { effects.append("lookup " + host); };
-        inquiries.SetHooks(std::move(inquiryHooks));
+        : registry(status, events, folder.Path() + QStringLiteral("/"), server, server,
+                   ChatHooks()),
+          inquiries(registry, status, events, server, InquiryHooks()),
+          slash(registry, inquiries, status, events, server, server, SlashHooks()) {
         inquiries.SetClock([] { return qint64(1000); });
-
-        SlashCommands::Hooks hooks;
-        hooks.leaveMessageOn = [this] { return leaveOn; };
-        hooks.leaveMessage = [this] { return leaveText; };
-        hooks.playSound = [this](const QString& file) { effects.append("sound " + file); };
-        // Without a budget of the test's, a message goes in one line.
-        hooks.textBudget = [this](const QByteArray& head, const QByteArray& tail) {
-            return textBudget ? textBudget(head, tail) : std::numeric_limits<int>::max();
-        };
-        slash.SetHooks(std::move(hooks));
 
         events.Attach([this](const ProgramEvent& e) {
             effects.append("event " + ProgramEventText(e.event) + "|" + QString::fromUtf8(e.nick));
@@ -72,6 +53,33 @@ public:
             channel->nicks.Add(item[0], QByteArray(item + 1));
         privateChat = registry.OpenPrivateChat("joe", "u@h");
         dccChat = registry.OpenDccChatOut("Zed", "10.0.0.1", &dccSocket);
+    }
+
+    ChatRegistry::Hooks ChatHooks() {
+        ChatRegistry::Hooks chatHooks;
+        chatHooks.changeNick = [this](const QString& nick) { effects.append("nick " + nick); };
+        chatHooks.closeDccConnection = [this](Tpickeritem& chat) {
+            effects.append("close dcc " + chat.caption);
+        };
+        return chatHooks;
+    }
+
+    norvu::Inquiries::Hooks InquiryHooks() {
+        norvu::Inquiries::Hooks inquiryHooks;
+        inquiryHooks.lookupHost = [this](const QString& host) { effects.append("lookup " + host); };
+        return inquiryHooks;
+    }
+
+    SlashCommands::Hooks SlashHooks() {
+        SlashCommands::Hooks hooks;
+        hooks.leaveMessageOn = [this] { return leaveOn; };
+        hooks.leaveMessage = [this] { return leaveText; };
+        hooks.playSound = [this](const QString& file) { effects.append("sound " + file); };
+        // Without a budget of the test's, a message goes in one line.
+        hooks.textBudget = [this](const QByteArray& head, const QByteArray& tail) {
+            return textBudget ? textBudget(head, tail) : std::numeric_limits<int>::max();
+        };
+        return hooks;
     }
 
     Tpickeritem* Chat(ChatKind kind) const {

@@ -30,19 +30,11 @@ namespace norvu::test {
 // Zed. Chat lines, status lines, sent lines and raised events are recorded.
 class UserLinesTest : public ::testing::Test {
 protected:
-    UserLinesTest()
+    // messageHooks: what the message handler hands on (CTCP, away answers); none by default.
+    explicit UserLinesTest(MessageHandler::Hooks messageHooks = {})
         : registry(status, events, folder.Path() + QStringLiteral("/"), server, server),
-          handler(registry, status, events, traits, server, server),
-          messages(registry, events, server) {
-        UserLineHandler::Hooks hooks;
-        hooks.ownNickChanged = [this](const QByteArray& nick) {
-            ownNick = QString::fromUtf8(nick);
-            ownNickChanges.append(nick);
-        };
-        hooks.joinOnInvite = [this] { return joinOnInvite; };
-        handler.SetHooks(std::move(hooks));
-        handler.SetMessageHandler(&messages);
-
+          messages(registry, events, server, std::move(messageHooks)),
+          handler(registry, status, events, traits, server, server, messages, HandlerHooks()) {
         events.Attach([this](const ProgramEvent& e) {
             const QString chat = e.chat ? e.chat->caption : QStringLiteral("-");
             raised.append(chat + " " + ProgramEventText(e.event) + "|" + QString::fromUtf8(e.nick) +
@@ -54,6 +46,16 @@ protected:
             channel->nicks.Add(item[0], QByteArray(item + 1));
         privateChat = registry.OpenPrivateChat("joe", "u@h");
         dccChat = registry.OpenDccChatOut("Zed", "10.0.0.1", nullptr);
+    }
+
+    UserLineHandler::Hooks HandlerHooks() {
+        UserLineHandler::Hooks hooks;
+        hooks.ownNickChanged = [this](const QByteArray& nick) {
+            ownNick = QString::fromUtf8(nick);
+            ownNickChanges.append(nick);
+        };
+        hooks.joinOnInvite = [this] { return joinOnInvite; };
+        return hooks;
     }
 
     void Receive(const QByteArrayList& lines) {
@@ -91,8 +93,8 @@ protected:
     FakeServerSide server{sent, ownNick};
     ChatRegistry registry;
     ServerTraits traits; // what the server announced: the usual values unless a test reads more
-    UserLineHandler handler;
     MessageHandler messages;
+    UserLineHandler handler;
     bool joinOnInvite = false;
     QByteArrayList ownNickChanges;
     QStringList raised;
