@@ -150,6 +150,9 @@ void IrcSession::ConnectTo(const QString& address, quint16 port) {
             status_.AddStatus(QStringLiteral("Can't Connect: ") + serverHost_ +
                               QStringLiteral(" is not available (check spelling of HOST)."));
         }
+        // Nothing is under way any more: the user may try again at once, and there is
+        // nothing to disconnect from.
+        SetButtons(true);
     }
 }
 

@@ -15,6 +15,13 @@ bool IsNickRefusal(const QByteArray& command) {
     return command == "432" || command == "433";
 }
 
+// 001 to 004: the welcome lines that go to the message-of-the-day view.
+bool IsWelcomeReply(const QByteArray& command) {
+    bool numeric = false;
+    const int number = command.toInt(&numeric);
+    return numeric && number >= 1 && number <= 4;
+}
+
 } // namespace
 
 void IrcSession::InstallReplyRows() {
@@ -49,7 +56,8 @@ void IrcSession::HandleServerLine(const QByteArray& raw) {
 // Until a line addressed to our nickname arrives, lines to "auth" or "*" (servers use
 // both before login) are handled normally, except a nickname refusal, which walks the
 // nickname list. The first line addressed to anything else tells our nickname and is not
-// handled further.
+// handled further, except that a welcome reply still shows its text: servers that open
+// with 001 would otherwise never show their greeting.
 bool IrcSession::FirstLineCheck(const ServerLine& line) {
     if (line.target.toLower() == "auth")
         return true;
@@ -64,6 +72,8 @@ bool IrcSession::FirstLineCheck(const ServerLine& line) {
     const QString nick = settings_.currentNick;
     status_.AddStatus(QStringLiteral("You are now ") + nick + QStringLiteral("."));
     emit NicknamePanelChanged(QStringLiteral("Your Nickname is: ") + nick);
+    if (IsWelcomeReply(line.command))
+        AddServerText(DecodeProtocolText(line.text));
     return false;
 }
 

@@ -38,15 +38,22 @@ TEST_F(SessionTest, UnknownHostPutsTheButtonsBack) {
     EXPECT_TRUE(link->opened.isEmpty());
 }
 
-TEST_F(SessionTest, SocketErrorOnOpenIsShown) {
+TEST_F(SessionTest, SocketErrorOnOpenIsShownAndPutsTheButtonsBack) {
     link->openError = "Error 99 (Cannot assign requested address) connecting";
     link->openErrorCode = EADDRNOTAVAIL;
     session->Connect("irc.example", "6667", "x");
+    QSignalSpy connectEnabled(session.get(), &IrcSession::ConnectEnabledChanged);
+    QSignalSpy disconnectEnabled(session.get(), &IrcSession::DisconnectEnabledChanged);
     link->events.lookupDone(0, "10.0.0.1");
     EXPECT_EQ(StatusSince(status.Lines().size() - 2),
               (QStringList{"Error 99 (Cannot assign requested address) connecting",
                            "Can't Connect: irc.example is not available (check spelling of "
                            "HOST)."}));
+    // Nothing is under way: connect again at once, nothing to disconnect from.
+    ASSERT_FALSE(connectEnabled.isEmpty());
+    EXPECT_TRUE(connectEnabled.last().at(0).toBool());
+    ASSERT_FALSE(disconnectEnabled.isEmpty());
+    EXPECT_FALSE(disconnectEnabled.last().at(0).toBool());
 }
 
 TEST_F(SessionTest, OnlyAnUnusableAddressBlamesTheHostName) {
@@ -102,8 +109,23 @@ TEST_F(SessionTest, FirstServerLineSetsTheNicknameOrIsHandled) {
          "b",
          {"*** Hostname"},
          false},
-        {"welcome to the nick is taken, not shown",
+        {"welcome to the nick is taken and still shown",
          ":irc.example 001 bee :Welcome\r\n",
+         "bee",
+         {"Welcome"},
+         true},
+        {"a later welcome reply, written without zeros, is shown too",
+         ":irc.example 3 bee :created today\r\n",
+         "bee",
+         {"created today"},
+         true},
+        {"a notice to the nick is taken, not shown",
+         ":irc.example NOTICE bee :*** hello\r\n",
+         "bee",
+         {},
+         true},
+        {"a reply past the welcome is taken, not shown",
+         ":irc.example 005 bee PREFIX=(ov)@+ :are supported\r\n",
          "bee",
          {},
          true},
@@ -111,7 +133,7 @@ TEST_F(SessionTest, FirstServerLineSetsTheNicknameOrIsHandled) {
          ":irc.example NOTICE AUTH :hi\r\n:irc.example 001 c :Welcome\r\n"
          ":irc.example 002 c :Your host\r\n",
          "c",
-         {"hi", "Your host"},
+         {"hi", "Welcome", "Your host"},
          true},
     };
     for (const Case& c : cases) {
@@ -295,8 +317,9 @@ TEST_F(SessionTest, LinesAreClassifiedByTheServerPrefix) {
             "\r\n");
     EXPECT_EQ(userLines, (QByteArrayList{":irc.examplex!u@h PRIVMSG b :not the server",
                                          ":nick!u@h PRIVMSG #c :hello"}));
-    ASSERT_EQ(text.size(), 1);
-    EXPECT_EQ(text.at(0).at(0).toString(), "- motd line");
+    ASSERT_EQ(text.size(), 2);
+    EXPECT_EQ(text.at(0).at(0).toString(), "Welcome");
+    EXPECT_EQ(text.at(1).at(0).toString(), "- motd line");
 }
 
 TEST_F(SessionTest, ALineWithoutBlankBeforeThePrefixIsKnownIsIgnored) {
