@@ -110,14 +110,10 @@ void Client::WireServerList() {
             servers_->Recent().Add(session->ServerLabel(), session->ServerHost(),
                                    session->ServerPort());
         });
-    const auto showSessionButtons = [this, session] {
-        Guarded([&] { servers_->SetConnectionState(session->ConnectionState()); });
-    };
     connect(session, &IrcSession::ConnectEnabledChanged, this,
             [this](bool on) { Guarded([&] { servers_->SetConnectEnabled(on); }); });
-    connect(session, &IrcSession::DisconnectEnabledChanged, this, showSessionButtons);
-    connect(session, &IrcSession::LoginComplete, this, showSessionButtons);
-    connect(session, &IrcSession::SessionEnded, this, showSessionButtons);
+    connect(session, &IrcSession::DisconnectEnabledChanged, this,
+            [this](bool on) { Guarded([&] { servers_->SetDisconnectEnabled(on); }); });
     // The server confirmed a nickname (and may have added it to the list).
     connect(session, &IrcSession::NicknamePanelChanged, this,
             [this] { Guarded([&] { nicknames_->Refresh(); }); });

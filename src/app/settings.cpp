@@ -242,8 +242,10 @@ void WriteSettings(const Settings& s, IniFile& ini) {
     for (int i = 0; i < 10; ++i) {
         const QString slot = s.servers.recentServers.value(i);
         if (slot.isEmpty()) {
-            // An emptied slot must stay empty after a restart (the list may have been
-            // cleared); its host and port keys are never read while recent + i is empty.
+            // Deliberately written empty, although only used slots are meant to be
+            // written: a list the user cleared would otherwise come back from the old
+            // keys at the next start, against the user's evident wish. Its host and port
+            // keys are never read while recent + i is empty.
             if (ini.HasKey(kServers, Key("recent", i)))
                 ini.WriteString(kServers, Key("recent", i), QString());
             continue;

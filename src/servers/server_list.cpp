@@ -117,8 +117,8 @@ void ServerList::Select(ServerNode* node) {
     RefreshButtons();
 }
 
-void ServerList::SetConnectionState(const QString& state) {
-    connectionState_ = state;
+void ServerList::SetDisconnectEnabled(bool enabled) {
+    disconnectEnabled_ = enabled;
     RefreshButtons();
 }
 
@@ -130,7 +130,7 @@ void ServerList::SetConnectEnabled(bool enabled) {
 void ServerList::RefreshButtons() {
     ConnectPanelButtons buttons;
     buttons.connect = connectEnabled_;
-    buttons.disconnect = connectionState_ != QLatin1String("disconnected");
+    buttons.disconnect = disconnectEnabled_;
     if (const ServerNode* node = selected_) {
         buttons.edit = true;
         if (node->IsRoot()) {

@@ -55,9 +55,10 @@ public:
     const ConnectPanelButtons& Buttons() const { return buttons_; }
     void RefreshButtons();
 
-    // ConnectionState of the session: the disconnect button is on unless "disconnected".
-    void SetConnectionState(const QString& state);
+    // The session's connect and disconnect buttons: the panel's own follow them, so the
+    // disconnect button is there from the end of the host lookup on, before login.
     void SetConnectEnabled(bool enabled);
+    void SetDisconnectEnabled(bool enabled);
 
     void NewFolder();
     void NewServer();
@@ -93,8 +94,8 @@ private:
     RecentServers recent_;
     ServerNode* selected_ = nullptr;
     ConnectPanelButtons buttons_;
-    QString connectionState_ = QStringLiteral("disconnected");
     bool connectEnabled_ = true;
+    bool disconnectEnabled_ = false;
     QTimer editTimer_;
 };
 

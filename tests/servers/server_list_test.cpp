@@ -193,7 +193,7 @@ TEST_F(ServerListTest, CaptionEditRules) {
 
 TEST_F(ServerListTest, ButtonsFollowTheSelection) {
     LoadText("SERVER LIST\n\tA\n\t\tB\n\t\t\tC\n\t\t\t\tD\n\tsrv\n\t\tHOST: h\n\t\tPORT: 1\n\tE\n");
-    list.SetConnectionState("connected");
+    list.SetDisconnectEnabled(true);
     struct Case {
         QStringList path;
         ConnectPanelButtons expected;
@@ -213,7 +213,7 @@ TEST_F(ServerListTest, ButtonsFollowTheSelection) {
         list.Select(Node(c.path));
         EXPECT_TRUE(list.Buttons() == c.expected);
     }
-    list.SetConnectionState("disconnected");
+    list.SetDisconnectEnabled(false);
     EXPECT_FALSE(list.Buttons().disconnect);
 }
 

@@ -90,11 +90,11 @@ void MainWindow::BuildToolBar() {
     connectAction_ =
         bar->addAction(style()->standardIcon(QStyle::SP_DriveNetIcon), QStringLiteral("Connect"));
     connectAction_->setObjectName(QStringLiteral("connectbutton"));
-    connectAction_->setToolTip(QStringLiteral("Connect to the server"));
+    connectAction_->setToolTip(QStringLiteral("Connect to Server"));
     disconnectAction_ =
         bar->addAction(style()->standardIcon(QStyle::SP_BrowserStop), QStringLiteral("Disconnect"));
     disconnectAction_->setObjectName(QStringLiteral("disconnectbutton"));
-    disconnectAction_->setToolTip(QStringLiteral("Leave the server"));
+    disconnectAction_->setToolTip(QStringLiteral("Disconnect from Server"));
     disconnectAction_->setEnabled(false);
 
     auto* fieldBox = new QWidget(bar);

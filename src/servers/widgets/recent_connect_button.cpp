@@ -4,7 +4,9 @@
 #include "servers/server_list.h"
 #include "servers/widgets/press_and_hold_menu.h"
 
+#include <QHelpEvent>
 #include <QMenu>
+#include <QToolTip>
 
 namespace norvu {
 
@@ -57,6 +59,24 @@ void RecentConnectButton::StopRecentTimer() {
 void RecentConnectButton::AttachRecentMenu(QAbstractButton* button) {
     attached_ << new PressAndHoldMenu(button, menu_, kHoldMs,
                                       [this] { return HasRecentServers(); });
+    attachedButtons_ << button;
+    button->installEventFilter(this);
+}
+
+bool RecentConnectButton::eventFilter(QObject* watched, QEvent* event) {
+    // A button of an action always has a tool tip (the action's text at least), so the
+    // hint of an attached button is switched off here.
+    if (event->type() != QEvent::ToolTip ||
+        !attachedButtons_.contains(qobject_cast<QAbstractButton*>(watched)))
+        return QToolButton::eventFilter(watched, event);
+    Guarded([&] {
+        if (toolTip().isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), toolTip(),
+                               static_cast<QWidget*>(watched));
+    });
+    return true;
 }
 
 bool RecentConnectButton::HasRecentServers() const {

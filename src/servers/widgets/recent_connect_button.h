@@ -23,8 +23,12 @@ public:
     QTimer& RecentTimer();
     // The session stops the timer when it starts connecting.
     void StopRecentTimer();
-    // Gives another button (the toolbar's connect button) the same press-and-hold menu.
+    // Gives another button (the toolbar's connect button) the same press-and-hold menu, and
+    // the same hint, which shows only while no recent server exists.
     void AttachRecentMenu(QAbstractButton* button);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void RebuildRecentMenu();
@@ -34,6 +38,7 @@ private:
     QMenu* menu_;
     PressAndHoldMenu* hold_;
     QList<QPointer<PressAndHoldMenu>> attached_;
+    QList<QPointer<QAbstractButton>> attachedButtons_;
 };
 
 } // namespace norvu
