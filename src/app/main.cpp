@@ -2,7 +2,6 @@
 #include "app/command_line.h"
 #include "app/program_folder.h"
 #include "app/termination_signals.h"
-#include "app/version.h"
 #include "app/widgets/main_window.h"
 #include "base/guard.h"
 #include "base/log_categories.h"
@@ -33,8 +32,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (parsed.options.debug)
         EnableDebugLog(parsed.options.debugSubsystems);
+    // The window class the desktop knows the program by. No display name: Qt would append
+    // it to every window title ("NorvuIRC v2.00b3 - NorvuIRC 2.00b3"); the message boxes
+    // carry the application title themselves.
     QApplication::setApplicationName(QStringLiteral("norvuirc"));
-    QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
 
     const QString folder = ChooseProgramFolder(ProcessProgramFolderSources(parsed.options.home));
     const ProgramFolderResult prepared = PrepareProgramFolder(folder);

@@ -2,8 +2,8 @@
 
 namespace norvu {
 
-// The application title, and VersionText: the main window's caption and the first line
-// of the raw log.
+// The application title (the message boxes' caption), and VersionText: the main window's
+// caption and the first line of the raw log.
 inline constexpr char kApplicationTitle[] = "NorvuIRC 2.00b3";
 inline constexpr char kVersionText[] = "NorvuIRC v2.00b3";
 

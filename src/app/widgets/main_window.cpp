@@ -3,6 +3,7 @@
 #include "app/client.h"
 #include "app/nickname_list.h"
 #include "app/version.h"
+#include "app/widgets/about_page.h"
 #include "app/widgets/chat_pages.h"
 #include "app/widgets/message_box_asker.h"
 #include "app/widgets/messages_page.h"
@@ -10,6 +11,7 @@
 #include "app/widgets/settings_area.h"
 #include "app/widgets/status_strip.h"
 #include "app/widgets/you_page.h"
+#include "base/browser_links.h"
 #include "base/guard.h"
 #include "base/server_address.h"
 #include "chat/chat_picker.h"
@@ -192,6 +194,11 @@ void MainWindow::BuildPages() {
     serverInfo_ = new ServerInfoPage(client_.Session());
     AddSettingsPage(QStringLiteral("Server Info"), serverInfo_,
                     style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    const auto openWebLink = [this](const QString& address) {
+        OpenWebLink(address, [this](const QString& text) { client_.Status().AddStatus(text); });
+    };
+    AddSettingsPage(QStringLiteral("About"), new AboutPage(client_.ProgramFolder(), openWebLink),
+                    style()->standardIcon(QStyle::SP_MessageBoxQuestion));
 }
 
 void MainWindow::FillSettingsPages() {

@@ -1,8 +1,8 @@
 #include "app/widgets/message_box_asker.h"
 
+#include "app/version.h"
 #include "base/guard.h"
 
-#include <QApplication>
 #include <QMessageBox>
 
 namespace norvu {
@@ -12,7 +12,7 @@ void MessageBoxAsker::Ask(const Question& question, std::function<void(AnswerKin
     auto* box = new QMessageBox(
         yesNo ? QMessageBox::Question
               : (question.warning ? QMessageBox::Warning : QMessageBox::Information),
-        QApplication::applicationDisplayName(), question.text,
+        QString::fromLatin1(kApplicationTitle), question.text,
         yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, window_);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(window_ != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
