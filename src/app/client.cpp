@@ -21,7 +21,6 @@
 #include "handlers/user_lines.h"
 #include "servers/server_list.h"
 #include "servers/session_server_connector.h"
-#include "session/line_builders.h"
 #include "session/raw_data.h"
 #include "session/session.h"
 #include "session/socket_link.h"
@@ -45,8 +44,8 @@ Client::Client(const QString& programFolder, std::unique_ptr<ServerLink> link,
         Guarded([this] {
             if (joinAfterLogin_.isEmpty())
                 return;
-            const QByteArray channel = std::exchange(joinAfterLogin_, {});
-            session_->SendServerLine(lines::Join(channel));
+            // As the user's own join: its chat comes up when it opens.
+            chats_->JoinChannel(std::exchange(joinAfterLogin_, {}));
         });
     });
     // A channel from the command line belongs to that one connection attempt: once the

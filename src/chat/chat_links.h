@@ -45,7 +45,7 @@ struct ChatLinkActions {
     std::function<void(const QByteArray& nick)> requestPrivateChat;
     // Asks DccChatQuestion(nick) and, on yes, offers a DCC chat.
     std::function<void(const QByteArray& nick)> askDccChat;
-    // Sends the "!nick file" request and writes SoundRequestLine into the chat.
+    // Asks nick for the file ("!nick file") and says so in the chat (SoundRequestLine).
     std::function<void(const QByteArray& nick, const QString& file)> requestSound;
     std::function<void(const QString& address)> openWebLink;
     std::function<void(const QString& text)> addStatus;

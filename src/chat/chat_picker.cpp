@@ -13,6 +13,7 @@ ChatPicker::ChatPicker(ChatRegistry& registry, StatusHistory& status, Hooks hook
     : QObject(parent), registry_(registry), status_(status), hooks_(std::move(hooks)) {
     connect(&registry_, &ChatRegistry::PickerChanged, this, &ChatPicker::OnRegistryChanged);
     connect(&registry_, &ChatRegistry::ChatRemoving, this, &ChatPicker::OnChatRemoving);
+    connect(&registry_, &ChatRegistry::ChatRequested, this, &ChatPicker::Select);
 }
 
 Tpickeritem* ChatPicker::EntryAt(int index) const {
@@ -134,6 +135,7 @@ void ChatPicker::Select(Tpickeritem* entry) {
         registry_.SetShown(entry, true);
         emit Repaint();
         emit LayoutChanged();
+        emit ChatSelected(entry);
         return;
     }
     for (int i = 0; i < registry_.Count(); ++i) {
@@ -150,7 +152,9 @@ void ChatPicker::Select(Tpickeritem* entry) {
         registry_.SetShown(entry, true);
     emit Repaint();
     emit LayoutChanged();
-    if (entry->IsHeader() && registry_.Key(index) == QLatin1String("Settings"))
+    if (!entry->IsHeader())
+        emit ChatSelected(entry);
+    else if (registry_.Key(index) == QLatin1String("Settings"))
         emit SettingsSelected();
 }
 

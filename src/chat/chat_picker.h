@@ -88,6 +88,9 @@ signals:
     void FrameChanged();
     // The "Settings" header was selected: its page refreshes itself.
     void SettingsSelected();
+    // A chat was brought up (clicked, or opened at the user's request): the user is about
+    // to type there, so its entry takes the keyboard focus.
+    void ChatSelected(Tpickeritem* chat);
 
 private:
     void OnChatRemoving(Tpickeritem* record, bool atShutdown);

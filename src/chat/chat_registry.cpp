@@ -117,6 +117,8 @@ Tpickeritem* ChatRegistry::OpenChannelChat(const QByteArray& channel) {
         log_.StartLog(*record);
     emit ChatAdded(record);
     emit PickerChanged();
+    if (awaitedJoins_.removeAll(FoldCase(channel)) > 0)
+        emit ChatRequested(record);
     return record;
 }
 
@@ -262,6 +264,14 @@ void ChatRegistry::JoinChannel(const QByteArray& name) {
     }
     sender_.SendServerLine(lines::Join(channel), SendLane::User);
     status_.AddStatus(QStringLiteral("Trying to Join ") + shown + QStringLiteral("."));
+    // "#a,#b key": every channel of the list before the keys.
+    for (const QByteArray& one : channel.split(' ').constFirst().split(',')) {
+        if (one.isEmpty())
+            continue;
+        if (awaitedJoins_.size() >= kMaxAwaitedJoins)
+            awaitedJoins_.removeFirst();
+        awaitedJoins_.append(FoldCase(one));
+    }
 }
 
 void ChatRegistry::RequestPrivateChat(const QByteArray& nick) {
@@ -272,7 +282,7 @@ void ChatRegistry::RequestPrivateChat(const QByteArray& nick) {
                           DecodeProtocolText(nick));
         return;
     }
-    OpenPrivateChat(nick, QByteArray());
+    emit ChatRequested(OpenPrivateChat(nick, QByteArray()));
 }
 
 void ChatRegistry::InboundPrivateMessage(const QByteArray& nick, const QByteArray& address,
@@ -359,6 +369,8 @@ void ChatRegistry::RemoveChat(Tpickeritem* record, bool atShutdown) {
 }
 
 void ChatRegistry::RemoveAllChats() {
+    // Joins asked for in this session do not come back in the next.
+    awaitedJoins_.clear();
     for (int i = Count() - 1; i >= 0; --i) {
         if (i < Count() && !At(i).IsHeader())
             RemoveChat(&At(i), true);

@@ -88,9 +88,14 @@ public:
     // new-text flag.
     void SetShown(Tpickeritem* record, bool shown);
 
-    // --- user operations
+    // --- user operations (the chats they open come up: ChatRequested)
+    // The user asked to join: its chat is shown when the server confirms the join.
     void JoinChannel(const QByteArray& name);
     void RequestPrivateChat(const QByteArray& nick);
+    // How many channel names the user asked for wait for their JOIN at most; older ones
+    // are forgotten (a refused join never comes back).
+    static constexpr int kMaxAwaitedJoins = 32;
+    int AwaitedJoinCount() const { return int(awaitedJoins_.size()); }
     void InboundPrivateMessage(const QByteArray& nick, const QByteArray& address,
                                const QByteArray& text);
     void ChangeNick(const QString& nick);
@@ -112,6 +117,9 @@ signals:
     // The picker should repaint (an entry came, went or changed its caption or flag).
     void PickerChanged();
     void ChatAdded(Tpickeritem* record);
+    // A chat the user asked for has opened: it is shown. Chats that others open (a
+    // private message, a join the server forced) only get their bold caption.
+    void ChatRequested(Tpickeritem* record);
     // Before the record and its window go; unless atShutdown the picker selects another.
     void ChatRemoving(Tpickeritem* record, bool atShutdown);
 
@@ -133,6 +141,8 @@ private:
         std::unique_ptr<Tpickeritem> item;
     };
     std::vector<Entry> entries_;
+    // Folded names of the channels the user asked to join, oldest first.
+    QList<QByteArray> awaitedJoins_;
 };
 
 } // namespace norvu

@@ -79,24 +79,30 @@ void EntrySender::SendSoundRequest(Tpickeritem& record, const QString& text) {
     const QByteArray file = blank < 0 ? QByteArray() : request.mid(blank + 1).trimmed().toUtf8();
     if (nick.isEmpty())
         return; // "! file": nobody to ask
-    const QByteArray message = "!" + nick + " " + file;
-    QByteArray to = nick;
-    if (record.IsChannel()) {
-        if (!record.nicks.Contains(nick)) {
-            status_.AddStatus(QStringLiteral("Can't get Sound from ") + QString::fromUtf8(nick) +
-                              QStringLiteral(". Nick is not on this Channel"));
-            return;
-        }
-        const bool toNick = hooks_.soundRequestsPrivate && hooks_.soundRequestsPrivate();
-        if (!toNick)
-            to = record.name;
+    if (record.IsChannel() && !record.nicks.Contains(nick)) {
+        status_.AddStatus(QStringLiteral("Can't get Sound from ") + QString::fromUtf8(nick) +
+                          QStringLiteral(". Nick is not on this Channel"));
+        return;
     }
     if (record.IsDcc())
         WriteDcc(record, file);
-    session_.SendServerLine(lines::Privmsg(to, message));
-    chats_.WriteChatLine(&record, "- Requesting " + file + " from " + nick + ".", kOriginServer);
+    AskForSound(record, nick, file);
     if (record.IsDcc())
         events_.RaiseEvent(&record, ProgramEventId::YouSendingMessage, OwnNick(), {}, text);
+}
+
+void EntrySender::RequestSound(Tpickeritem& record, const QByteArray& nick, const QString& file) {
+    if (!nick.isEmpty() && !record.IsHeader())
+        AskForSound(record, nick, file.toUtf8());
+}
+
+// In a channel the request goes to the channel, so everybody hears the sound, unless
+// "Your Requests go to:" "Private" is on.
+void EntrySender::AskForSound(Tpickeritem& record, const QByteArray& nick, const QByteArray& file) {
+    const bool toNick = hooks_.soundRequestsPrivate && hooks_.soundRequestsPrivate();
+    const QByteArray to = record.IsChannel() && !toNick ? record.name : nick;
+    session_.SendServerLine(lines::Privmsg(to, "!" + nick + " " + file));
+    chats_.WriteChatLine(&record, "- Requesting " + file + " from " + nick + ".", kOriginServer);
 }
 
 void EntrySender::WriteDcc(Tpickeritem& record, const QByteArray& line) {

@@ -38,6 +38,9 @@ public:
 
     // Enter with the text as typed (untrimmed; the entry has already taken it).
     void Enter(Tpickeritem& record, const QString& typed);
+    // A click on a sound link in the chat: asks nick for the file as "!nick file" typed
+    // there would.
+    void RequestSound(Tpickeritem& record, const QByteArray& nick, const QString& file);
     // The away switch: "AWAY :" with the away message, or back; only while connected.
     // Going away again answers everybody's next private message afresh.
     void SetAway(bool on);
@@ -45,6 +48,7 @@ public:
 private:
     void SendChatText(Tpickeritem& record, const QString& text);
     void SendSoundRequest(Tpickeritem& record, const QString& text);
+    void AskForSound(Tpickeritem& record, const QByteArray& nick, const QByteArray& file);
     void WriteDcc(Tpickeritem& record, const QByteArray& line);
     QByteArray OwnNick() const;
 

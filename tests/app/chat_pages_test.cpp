@@ -10,7 +10,12 @@
 #include "chat/widgets/chat_window.h"
 #include "chat/widgets/tchattext.h"
 #include "chat/widgets/tnicklistbox.h"
+#include "chat/widgets/tpickerpanel.h"
+#include "chat/widgets/ttextentry.h"
+#include "handlers/entry_sender.h"
 #include "session/session.h"
+#include "support/chat_lines.h"
+#include "support/fake_link.h"
 #include "support/temp_program_folder.h"
 
 #include <QAction>
@@ -25,6 +30,7 @@
 namespace norvu {
 namespace {
 
+using test::FakeLink;
 using test::TempProgramFolder;
 
 class ChatPagesTest : public ::testing::Test {
@@ -32,12 +38,38 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.IsValid());
         folder_.Write("norvu.ini", "[USER]\nnicks=tester,\nlastnick=tester\n");
-        client_ = std::make_unique<Client>(folder_.Path() + "/");
+        auto link = std::make_unique<FakeLink>();
+        link_ = link.get();
+        client_ = std::make_unique<Client>(folder_.Path() + "/", std::move(link));
         window_ = std::make_unique<MainWindow>(*client_);
         window_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
     }
     void TearDown() override { window_->close(); }
+
+    // Logged in as "tester"; the send queue's clock runs so fast that nothing waits.
+    void Connect() {
+        IrcSession& session = client_->Session();
+        session.Settings().identPort = 0;
+        session.SetClock([this] { return clockMs_ += 10000; });
+        ASSERT_TRUE(session.Connect("irc.example", "6667", "x").isEmpty());
+        link_->events.lookupDone(0, "127.0.0.1");
+        link_->Connect();
+        Receive(":irc.example 001 tester :Welcome\r\n:irc.example 376 tester :End\r\n");
+        ASSERT_TRUE(session.LoginCompleted());
+        link_->TakeLines();
+    }
+    // Every line handled before going on: a slow line leaves the rest to the event loop.
+    void Receive(const QByteArray& lines) {
+        link_->Feed(lines);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !client_->Session().FramingActive(); }));
+    }
+    void ClickWord(Tpickeritem* chat, const QString& word) {
+        Tchattext& view = WindowOf(chat)->TextView();
+        view.FlushPendingRepaint();
+        ChatTextModel& model = view.Model();
+        QTest::mouseClick(&view, Qt::LeftButton, {}, model.WordRect(Find(model, word)).center());
+    }
 
     ChatRegistry& Chats() { return client_->Chats(); }
     QStringList ChatTitles() const {
@@ -59,6 +91,8 @@ protected:
     }
 
     TempProgramFolder folder_;
+    FakeLink* link_ = nullptr;
+    qint64 clockMs_ = 0;
     std::unique_ptr<Client> client_;
     std::unique_ptr<MainWindow> window_;
 };
@@ -121,6 +155,118 @@ TEST_F(ChatPagesTest, LinksJoinChannelsAndOpenPrivateChats) {
     EXPECT_EQ(client_->Status().Last(), "Trying to Join #other.");
     QTest::mouseClick(&view, Qt::LeftButton, {}, model.WordRect(Find(model, "<dave>")).center());
     EXPECT_NE(Chats().FindPrivateChat("dave"), nullptr);
+}
+
+TEST_F(ChatPagesTest, SoundLinksAskTheSpeakerInTheChannelOrPrivately) {
+    Connect();
+    Tpickeritem* channel = Chats().OpenChannelChat("#a");
+    client_->Picker().Select(channel);
+    Chats().WriteChatLine(channel, QByteArray("<dave> listen: tada.wav"), kOriginOther);
+    struct Case {
+        bool toNick; // "Your Requests go to:" "Private"
+        QByteArray sent;
+    };
+    const Case cases[] = {
+        {false, "PRIVMSG #a :!dave tada.wav"},
+        {true, "PRIVMSG dave :!dave tada.wav"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sent.constData());
+        client_->SettingsFile().Values().sound.rPrivate = c.toNick;
+        ClickWord(channel, "tada.wav");
+        EXPECT_EQ(link_->TakeLines(), QByteArrayList{c.sent});
+        EXPECT_EQ(test::ChatLines(channel).constLast(), "- Requesting tada.wav from dave.");
+    }
+}
+
+TEST_F(ChatPagesTest, ChatsTheUserAsksForComeUpWithTheFocusInTheirEntry) {
+    Connect();
+    Tpickeritem* home = Chats().OpenChannelChat("#home");
+    Chats().WriteChatLine(home, QByteArray("<dave> see #linked and ask <erin>"), kOriginOther);
+    client_->Picker().Select(home);
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        const char* opens; // the chat that opens
+        bool comesUp;      // shown, with the focus in its entry
+    };
+    const Case cases[] = {
+        {"/join typed in a chat",
+         [&] {
+             client_->Entry().Enter(*home, "/join #typed");
+             Receive(":tester!t@h JOIN #typed\r\n");
+         },
+         "#typed", true},
+        {"a channel link",
+         [&] {
+             ClickWord(home, "#linked");
+             Receive(":tester!t@h JOIN #linked\r\n");
+         },
+         "#linked", true},
+        {"a nick link", [&] { ClickWord(home, "<erin>"); }, "erin", true},
+        {"Do on the private chat page",
+         [&] {
+             window_->Chats().PrivateChatField()->setText("frank");
+             window_->findChild<QPushButton*>("privatechatdo")->click();
+         },
+         "frank", true},
+        {"a join the server forced", [&] { Receive(":tester!t@h JOIN #forced\r\n"); }, "#forced",
+         false},
+        {"a private message from someone", [&] { Receive(":gina!g@h PRIVMSG tester :psst\r\n"); },
+         "gina", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The user was last typing in the server field, on the page of the first chat.
+        client_->Picker().Select(home);
+        window_->ServerField()->setFocus();
+        c.act();
+        Tpickeritem* opened = nullptr;
+        for (int i = 0; i < Chats().Count(); ++i)
+            if (Chats().At(i).caption == c.opens)
+                opened = &Chats().At(i);
+        ASSERT_NE(opened, nullptr);
+        if (c.comesUp) {
+            EXPECT_EQ(client_->Picker().Shown(), opened);
+            EXPECT_TRUE(WindowOf(opened)->isVisible());
+            EXPECT_EQ(window_->focusWidget(), &WindowOf(opened)->Entry());
+            EXPECT_FALSE(opened->newText);
+        } else {
+            EXPECT_EQ(client_->Picker().Shown(), home);
+            EXPECT_FALSE(WindowOf(opened)->isVisible());
+            EXPECT_EQ(window_->focusWidget(), window_->ServerField());
+            EXPECT_TRUE(opened->newText);
+        }
+    }
+}
+
+TEST_F(ChatPagesTest, AChatClickedInThePickerTakesWhatIsTyped) {
+    Tpickeritem* first = Chats().OpenChannelChat("#first");
+    Tpickeritem* second = Chats().OpenPrivateChat("bob", "b@h");
+    for (Tpickeritem* chat : {first, second}) {
+        SCOPED_TRACE(chat->caption.toStdString());
+        window_->ServerField()->setFocus();
+        const int row = Chats().IndexOf(chat) - client_->Picker().TopEntry();
+        QTest::mouseClick(&window_->Picker(), Qt::LeftButton, {},
+                          QPoint(40, row * ChatPicker::kRowHeight + 10));
+        ASSERT_EQ(client_->Picker().Shown(), chat);
+        Ttextentry& entry = WindowOf(chat)->Entry();
+        EXPECT_EQ(window_->focusWidget(), &entry);
+
+        // A click in the text, then typing: the letters land in the entry, not in the view.
+        Tchattext& view = WindowOf(chat)->TextView();
+        QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_EQ(window_->focusWidget(), &view);
+        QTest::keyClicks(&view, "hi there");
+        EXPECT_EQ(entry.toPlainText(), "hi there");
+        EXPECT_EQ(window_->focusWidget(), &entry);
+        // Keys that type nothing stay with the view.
+        view.setFocus();
+        QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(&view, Qt::Key_PageUp);
+        EXPECT_EQ(window_->focusWidget(), &view);
+        EXPECT_EQ(entry.toPlainText(), "hi there");
+    }
 }
 
 TEST_F(ChatPagesTest, PrivateChatPageStartsAChat) {

@@ -1,11 +1,16 @@
 // The main window offscreen over the real core: status strip, the Raw Data tab and closing
 // the window, against the scripted fake server.
 #include "app/client.h"
+#include "app/widgets/about_page.h"
+#include "app/widgets/chat_pages.h"
 #include "app/widgets/main_window.h"
 #include "app/widgets/server_info_page.h"
 #include "app/widgets/settings_area.h"
 #include "app/widgets/status_strip.h"
+#include "chat/chat_picker.h"
+#include "chat/chat_registry.h"
 #include "chat/chat_text_model.h"
+#include "chat/widgets/chat_window.h"
 #include "chat/widgets/tchattext.h"
 #include "servers/server_list.h"
 #include "session/raw_data.h"
@@ -20,6 +25,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -28,6 +34,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace norvu {
@@ -36,6 +43,14 @@ namespace {
 using test::FakeIrcServer;
 using test::TempProgramFolder;
 using test::WaitUntil;
+
+// Stands in for the browser: keeps the addresses it is asked to open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QStringList opened;
+    Q_INVOKABLE void Open(const QUrl& url) { opened.append(url.toString()); }
+};
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -214,16 +229,62 @@ TEST_F(MainWindowTest, MessageOfTheDayIsShownAndEmptiedWhenTheSessionEnds) {
     // The view keeps words with their blanks; compare the letters.
     const QString letters = words.join(QString()).remove(QLatin1Char(' '));
     EXPECT_TRUE(letters.contains("Haveanicestay")) << letters.toStdString();
+    // The welcome line, though the login took the nickname from it.
+    EXPECT_TRUE(letters.startsWith("Welcome")) << letters.toStdString();
 
     window_->DisconnectAction()->trigger();
     EXPECT_EQ(motd.WordCount(), 0);
 }
 
-TEST_F(MainWindowTest, UrlChannelIsJoinedAfterLogin) {
+TEST_F(MainWindowTest, UrlChannelIsJoinedAfterLoginAndComesUpReadyForTyping) {
+    server_.onLine = [this](const QByteArray& line) {
+        if (line.startsWith("USER "))
+            server_.Send(":irc.test.local 001 tester :Welcome\r\n"
+                         ":irc.test.local 376 tester :End of /MOTD command.\r\n");
+        if (line == "JOIN #norvu")
+            server_.Send(":tester!t@127.0.0.1 JOIN #norvu\r\n");
+    };
+    window_->ServerField()->setFocus();
     ConnectAndLogIn("#norvu");
-    ASSERT_TRUE(WaitUntil([&] { return server_.HasReceived("JOIN #norvu"); }));
+    ASSERT_TRUE(WaitUntil([&] { return client_->Chats().FindChannelChat("#norvu") != nullptr; }));
     EXPECT_EQ(server_.Received().count("JOIN #norvu"), 1);
     EXPECT_EQ(window_->NickPanel()->text(), "Your Nickname is: tester");
+    Tpickeritem* channel = client_->Chats().FindChannelChat("#norvu");
+    EXPECT_EQ(client_->Picker().Shown(), channel);
+    auto* chatWindow = qobject_cast<ChatWindow*>(window_->Chats().PageOf(channel));
+    ASSERT_NE(chatWindow, nullptr);
+    EXPECT_TRUE(chatWindow->isVisible());
+    EXPECT_EQ(window_->focusWidget(), &chatWindow->Entry());
+}
+
+TEST_F(MainWindowTest, AboutPageGoesToTheAddressInItsField) {
+    // Addresses go to the browser through the desktop services; catch them here instead.
+    UrlCatcher catcher;
+    for (const char* scheme : {"http", "https"})
+        QDesktopServices::setUrlHandler(scheme, &catcher, "Open");
+    ASSERT_TRUE(window_->ShowSettingsPage("About"));
+    auto* about = qobject_cast<AboutPage*>(window_->Settings().Page("About"));
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_EQ(about->GoThereButton()->text(), "Go There");
+    struct Case {
+        QString typed;
+        QString opened; // empty: nothing opened
+    };
+    const Case cases[] = {
+        {AboutPage::kWebAddress, AboutPage::kWebAddress},
+        {" www.example.org\\docs ", "http://www.example.org/docs"},
+        {"   ", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        catcher.opened.clear();
+        about->AddressField()->setText(c.typed);
+        QTest::mouseClick(about->GoThereButton(), Qt::LeftButton);
+        EXPECT_EQ(catcher.opened, c.opened.isEmpty() ? QStringList() : QStringList{c.opened});
+    }
+    for (const char* scheme : {"http", "https"})
+        QDesktopServices::unsetUrlHandler(scheme);
 }
 
 TEST_F(MainWindowTest, UrlChannelIsForgottenWhenThatAttemptFails) {
@@ -297,3 +358,5 @@ TEST_F(MainWindowTest, ClosingTheWindowQuitsWithTheMessageOnceAndSavesSettings) 
 
 } // namespace
 } // namespace norvu
+
+#include "main_window_test.moc"

@@ -143,6 +143,33 @@ TEST_F(ChatRegistryTest, JoinChannelTrimsAndRefusesAChannelAlreadyOpen) {
     EXPECT_EQ(status.Last(), "You are already on #here.");
 }
 
+TEST_F(ChatRegistryTest, OnlyChatsTheUserAskedForAreRequested) {
+    QStringList requested;
+    QObject::connect(&registry, &ChatRegistry::ChatRequested,
+                     [&](Tpickeritem* chat) { requested.append(chat->caption); });
+    registry.JoinChannel("#One,#two key");
+    registry.OpenChannelChat("#one"); // the server may spell it otherwise
+    registry.OpenChannelChat("#two");
+    registry.OpenChannelChat("key");
+    registry.OpenChannelChat("#unasked");
+    registry.RequestPrivateChat("bob");
+    registry.InboundPrivateMessage("carol", "c@h", "hi");
+    EXPECT_EQ(requested, QStringList({"#one", "#two", "bob"}));
+
+    // A join the server refused never comes back: the oldest names give way.
+    requested.clear();
+    const int asked = ChatRegistry::kMaxAwaitedJoins + 8;
+    for (int i = 0; i < asked; ++i)
+        registry.JoinChannel("#c" + QByteArray::number(i));
+    EXPECT_EQ(registry.AwaitedJoinCount(), ChatRegistry::kMaxAwaitedJoins);
+    registry.OpenChannelChat("#c0");
+    registry.OpenChannelChat("#c" + QByteArray::number(asked - 1));
+    EXPECT_EQ(requested, QStringList({"#c" + QString::number(asked - 1)}));
+    // Nor does one asked for before the session ended.
+    registry.RemoveAllChats();
+    EXPECT_EQ(registry.AwaitedJoinCount(), 0);
+}
+
 TEST_F(ChatRegistryTest, EndOfSessionRemovesEveryChatAndShutdownEverything) {
     registry.OpenChannelChat("#a");
     registry.OpenPrivateChat("b", "b@h");

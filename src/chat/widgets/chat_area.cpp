@@ -38,6 +38,14 @@ ChatArea::ChatArea(ChatPicker& picker, QWidget* parent) : QWidget(parent), picke
             [this] { Guarded([this] { TileLayout(); }); });
     connect(&picker_, &ChatPicker::FrameChanged, this,
             [this] { Guarded([this] { PlaceFrame(); }); });
+    connect(&picker_, &ChatPicker::ChatSelected, this,
+            [this](Tpickeritem* chat) { Guarded([&] { FocusChat(*chat); }); });
+}
+
+void ChatArea::FocusChat(const Tpickeritem& chat) {
+    // A chat window hands the focus on to its entry.
+    if (QWidget* page = PageOf(chat); page && page->isVisible())
+        page->setFocus(Qt::OtherFocusReason);
 }
 
 void ChatArea::SetHeaderPage(const QString& key, QWidget* page) {

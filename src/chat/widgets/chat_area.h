@@ -51,6 +51,7 @@ protected:
 private:
     void PlaceFrame();
     void AdoptPage(QWidget* page);
+    void FocusChat(const Tpickeritem& chat);
 
     ChatPicker& picker_;
     QLabel* topStrip_ = nullptr;

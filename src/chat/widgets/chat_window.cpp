@@ -114,6 +114,10 @@ ChatWindow::ChatWindow(Tpickeritem& record, std::function<QByteArray()> ownNick,
         outer->addWidget(centre);
     }
 
+    // Showing the chat puts the focus where the user types; so does typing in its text.
+    setFocusProxy(entry_);
+    text_->SetTypingTarget(entry_);
+
     connect(
         entry_, &Ttextentry::Return, this,
         [this](const QString& text) { Guarded([&] { emit EntryReturn(text); }); },
@@ -138,8 +142,14 @@ const QObject* WidgetChatViews::TextView() const {
 
 std::unique_ptr<ChatViews> WidgetChatWindowFactory::CreateWindow(Tpickeritem& record) {
     auto* window = new ChatWindow(record, hooks_.ownNick);
-    window->TextView().SetLinkActions(hooks_.linkActions);
     Tpickeritem* target = &record;
+    ChatLinkActions actions = hooks_.linkActions;
+    // The request goes to the chat the link was clicked in.
+    actions.requestSound = [this, target](const QByteArray& nick, const QString& file) {
+        if (hooks_.requestSound)
+            hooks_.requestSound(*target, nick, file);
+    };
+    window->TextView().SetLinkActions(std::move(actions));
     QObject::connect(window, &ChatWindow::EntryReturn, window, [this, target](const QString& text) {
         if (hooks_.entryReturn)
             hooks_.entryReturn(*target, text);

@@ -87,7 +87,11 @@ class WidgetChatWindowFactory : public ChatWindowFactory {
 public:
     struct Hooks {
         std::function<QByteArray()> ownNick;
+        // The same for every chat; requestSound is left to the member below.
         ChatLinkActions linkActions;
+        // A sound link clicked in the chat.
+        std::function<void(Tpickeritem& record, const QByteArray& nick, const QString& file)>
+            requestSound;
         // Enter in a chat's entry.
         std::function<void(Tpickeritem& record, const QString& text)> entryReturn;
         std::function<void(Tpickeritem& record)> controlClicked;

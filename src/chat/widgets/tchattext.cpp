@@ -5,10 +5,12 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <algorithm>
 #include <climits>
 
 namespace norvu {
@@ -201,6 +203,27 @@ void Tchattext::UpdateHover(QPoint point) {
     const ChatLink link = FindLink(*model_, model_->LinkWordAt(point));
     setCursor(link.IsLink() ? Qt::PointingHandCursor : Qt::ArrowCursor);
     Highlight(link);
+}
+
+void Tchattext::SetTypingTarget(QWidget* target) {
+    typingTarget_ = target;
+    setFocusPolicy(target ? Qt::ClickFocus : Qt::NoFocus);
+}
+
+void Tchattext::keyPressEvent(QKeyEvent* event) {
+    Guarded([&] {
+        const QString text = event->text();
+        const bool printable =
+            !text.isEmpty() &&
+            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+            std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+        if (!printable || !typingTarget_) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        typingTarget_->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(typingTarget_, event);
+    });
 }
 
 void Tchattext::mousePressEvent(QMouseEvent* event) {

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -46,6 +47,9 @@ public:
     bool LinksActive() const { return linksActive_; }
     void SetLinkActions(ChatLinkActions actions) { actions_ = std::move(actions); }
     void SetClearHook(std::function<void()> hook) { clearHook_ = std::move(hook); }
+    // A chat's view: a click gives it the focus, and a printable key typed then goes on to
+    // the target (the chat's entry), which takes the focus, so no typing is lost.
+    void SetTypingTarget(QWidget* target);
     // The theme preview: a right click hands the colour under the pointer to the editor.
     void SetColourPickHook(std::function<void(qint32 colour)> hook) {
         colourPickHook_ = std::move(hook);
@@ -71,6 +75,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void TextAdded() override;
@@ -103,6 +108,7 @@ private:
     bool linksActive_ = true;
     ChatLinkActions actions_;
     std::function<void()> clearHook_;
+    QPointer<QWidget> typingTarget_;
     std::function<void(qint32)> colourPickHook_;
     QPoint mousePosition_{-1, -1};
     int wheelRemainder_ = 0;
