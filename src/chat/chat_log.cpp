@@ -1,10 +1,11 @@
 #include "chat/chat_log.h"
 
+#include "base/protocol_text.h"
 #include "base/status_history.h"
 #include "chat/tpickeritem.h"
-#include "base/protocol_text.h"
 
 #include <QLocale>
+#include <algorithm>
 
 namespace norvu {
 
@@ -50,17 +51,38 @@ QString ChatLog::LogPathFor(const Tpickeritem& record) const {
            QStringLiteral(".txt");
 }
 
+bool ChatLog::Append(const QString& path, const QByteArrayList& lines) {
+    auto it = std::find_if(open_.begin(), open_.end(),
+                           [&](const OpenFile& open) { return open.path == path; });
+    if (it == open_.end()) {
+        // A later visit adds to the log of an earlier one instead of wiping it.
+        auto file = std::make_unique<QFile>(path);
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Append))
+            return false;
+        if (open_.size() >= std::size_t(kOpenFiles))
+            open_.pop_back(); // the least recently written one closes
+        open_.insert(open_.begin(), OpenFile{path, std::move(file)});
+    } else if (it != open_.begin()) {
+        std::rotate(open_.begin(), it, it + 1);
+    }
+    QFile& file = *open_.front().file;
+    for (const QByteArray& line : lines) {
+        if (!WriteLogText(file, line)) {
+            CloseFile(path);
+            return false;
+        }
+    }
+    return true;
+}
+
+void ChatLog::CloseFile(const QString& path) {
+    std::erase_if(open_, [&](const OpenFile& open) { return open.path == path; });
+}
+
 void ChatLog::StartLog(Tpickeritem& record) {
     if (record.logging)
         return;
     record.logPath = LogPathFor(record);
-    // A later visit adds to the log of an earlier one instead of wiping it.
-    auto file = std::make_unique<QFile>(record.logPath);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Append)) {
-        status_.AddStatus(QStringLiteral("Can't create a LogFile."));
-        record.logging = false;
-        return;
-    }
     const QDateTime now = now_();
     const QString when = DateText(now) + QStringLiteral(" at ") + TimeText(now);
     const QString partner = DecodeProtocolText(record.nick);
@@ -80,24 +102,22 @@ void ChatLog::StartLog(Tpickeritem& record) {
         status = QStringLiteral("Now Logging DCC Chat with ") + partner;
         break;
     }
-    if (!WriteLogText(*file, (start + QStringLiteral(" at ") + when).toUtf8()) ||
-        !WriteLogText(*file, kRule)) {
+    if (!Append(record.logPath, {(start + QStringLiteral(" at ") + when).toUtf8(), kRule})) {
         status_.AddStatus(QStringLiteral("Can't create a LogFile."));
+        record.logging = false;
         return;
     }
-    record.logFile = std::move(file);
     record.logging = true;
     status_.AddStatus(status + QStringLiteral(" as ") + record.logPath);
 }
 
 void ChatLog::WriteLine(Tpickeritem& record, const QByteArray& line) {
-    if (!record.logging || !record.logFile)
+    if (!record.logging)
         return;
-    if (!WriteLogText(*record.logFile, line)) {
-        // A full disk or a vanished file: stop logging rather than fail on every line.
+    if (!Append(record.logPath, {line})) {
+        // A full disk or a vanished folder: stop logging rather than fail on every line.
         status_.AddStatus(QStringLiteral("Can't write to the LogFile (") + record.logPath +
                           QStringLiteral(")."));
-        record.logFile.reset();
         record.logging = false;
     }
 }
@@ -105,15 +125,11 @@ void ChatLog::WriteLine(Tpickeritem& record, const QByteArray& line) {
 void ChatLog::EndLog(Tpickeritem& record) {
     if (!record.logging)
         return;
-    if (record.logFile) {
-        const QDateTime now = now_();
-        WriteLogText(*record.logFile, kRule);
-        WriteLogText(*record.logFile, (QStringLiteral("Log Terminated. ") + DateText(now) +
-                                       QStringLiteral(" at ") + TimeText(now))
-                                          .toUtf8());
-        record.logFile->close();
-        record.logFile.reset();
-    }
+    const QDateTime now = now_();
+    Append(record.logPath, {kRule, (QStringLiteral("Log Terminated. ") + DateText(now) +
+                                    QStringLiteral(" at ") + TimeText(now))
+                                       .toUtf8()});
+    CloseFile(record.logPath);
     status_.AddStatus(QStringLiteral("Logging Terminated. (") + record.logPath +
                       QStringLiteral(")"));
     record.logging = false;

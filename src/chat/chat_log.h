@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QDateTime>
+#include <QFile>
 #include <QString>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace norvu {
 
@@ -11,10 +15,13 @@ class StatusHistory;
 struct Tpickeritem;
 
 // Chat logs: "logs/" + channel or nick + ".txt" below the program folder, one line per
-// chat line with CR LF, framed by a start line and a closing line. The file stays open
-// while the chat is logged.
+// chat line with CR LF, framed by a start line and a closing line. Only the most recently
+// written few files stay open; any other is opened again to append, so a crowd of chats
+// (strangers each opening one) cannot use up the process's file descriptors.
 class ChatLog {
 public:
+    static constexpr int kOpenFiles = 8;
+
     ChatLog(StatusHistory& status, QString programFolder);
 
     // Tests pass a fixed clock.
@@ -26,12 +33,24 @@ public:
     void WriteLine(Tpickeritem& record, const QByteArray& line);
 
     QString LogPathFor(const Tpickeritem& record) const;
+    int OpenFileCount() const { return int(open_.size()); }
 
     // The date and time as the log lines show them (the system's short date and long time).
     static QString DateText(const QDateTime& when);
     static QString TimeText(const QDateTime& when);
 
 private:
+    // Writes the lines to the file at path, opening it to append when it is not open;
+    // false when it cannot be opened or written.
+    bool Append(const QString& path, const QByteArrayList& lines);
+    void CloseFile(const QString& path);
+
+    struct OpenFile {
+        QString path;
+        std::unique_ptr<QFile> file;
+    };
+    std::vector<OpenFile> open_; // most recently used first
+
     StatusHistory& status_;
     QString programFolder_;
     std::function<QDateTime()> now_;

@@ -30,7 +30,7 @@ ChatRegistry::ChatRegistry(StatusHistory& status, ProgramEvents& events,
                            const QString& programFolder, ServerLineSender& sender,
                            const OwnNickSource& ownNick, Hooks hooks, QObject* parent)
     : QObject(parent), sender_(sender), ownNick_(ownNick), status_(status), events_(events),
-      log_(status, programFolder), hooks_(std::move(hooks)) {
+      log_(status, programFolder), newChats_(status), hooks_(std::move(hooks)) {
     for (const GroupHeader& header : kHeaders)
         AddHeader(QString::fromLatin1(header.key), QString::fromLatin1(header.caption),
                   header.image);
@@ -310,11 +310,13 @@ void ChatRegistry::InboundPrivateMessage(const QByteArray& nick, const QByteArra
             return;
         }
     }
-    if (hooks_.ignoreAllPrivateChat && hooks_.ignoreAllPrivateChat()) {
-        const QByteArray lower = FoldCase(nick);
-        if (lower != "chanserv" && lower != "nickserv")
-            return;
-    }
+    const QByteArray lower = FoldCase(nick);
+    const bool service = lower == "chanserv" || lower == "nickserv";
+    if (!service && hooks_.ignoreAllPrivateChat && hooks_.ignoreAllPrivateChat())
+        return;
+    // Services get through a crowd of strangers: what they say matters at login.
+    if (!service && !newChats_.Admit(lower))
+        return;
     Tpickeritem* chat = OpenPrivateChat(nick, address);
     WriteChatLine(chat, text, kOriginOther);
     events_.RaiseEvent(nullptr, ProgramEventId::UserRequestingPrivateChat, nick, address);

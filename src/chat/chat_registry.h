@@ -2,6 +2,7 @@
 
 #include "chat/chat_log.h"
 #include "chat/chat_views.h"
+#include "chat/new_chat_gate.h"
 #include "chat/tpickeritem.h"
 #include "session/own_nick_source.h"
 #include "session/server_line_sender.h"
@@ -47,6 +48,8 @@ public:
     // chats that have none yet, which then show the text written so far.
     void SetWindowFactory(ChatWindowFactory* factory);
     ChatLog& Log() { return log_; }
+    // How many private chats others may open in a short time.
+    NewChatGate& NewChats() { return newChats_; }
 
     // --- the ordered entries (keys are the captions)
     int Count() const { return int(entries_.size()); }
@@ -134,6 +137,7 @@ private:
     StatusHistory& status_;
     ProgramEvents& events_;
     ChatLog log_;
+    NewChatGate newChats_;
     const Hooks hooks_;
     ChatWindowFactory* factory_ = nullptr;
     struct Entry {

@@ -5,7 +5,6 @@
 #include "chat/nick_list.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QPointer>
 #include <QString>
 #include <QTcpServer>
@@ -77,8 +76,7 @@ struct Tpickeritem {
 
     // Logging.
     bool logging = false;
-    std::unique_ptr<QFile> logFile;
-    QString logPath;
+    QString logPath;    // the file is opened and closed by ChatLog
     QByteArray logName; // channel name or the partner's nick as the chat was opened
 
     bool soundEnabled = true;

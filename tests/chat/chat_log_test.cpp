@@ -80,6 +80,59 @@ TEST_F(ChatLogTest, MissingLogsFolderLeavesTheChatOpenAndUnlogged) {
     EXPECT_FALSE(QDir(folder.FilePath("logs")).exists());
 }
 
+namespace {
+
+// Descriptors of this process that are open on a file inside folder.
+int OpenFilesIn(const QString& folder) {
+    const QString canonical = QFileInfo(folder).canonicalFilePath() + "/";
+    int count = 0;
+    const QDir fds("/proc/self/fd");
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (QFile::symLinkTarget(fds.filePath(fd)).startsWith(canonical))
+            ++count;
+    return count;
+}
+
+} // namespace
+
+TEST_F(ChatLogTest, ManyLoggedChatsKeepOnlyAFewFilesOpenAndLoseNoLine) {
+    const QString logs = folder.FilePath("logs/");
+    const int chats = 3 * ChatLog::kOpenFiles + 5;
+    QList<Tpickeritem*> opened;
+    for (int i = 0; i < chats; ++i)
+        opened.append(registry.OpenPrivateChat("stranger" + QByteArray::number(i), "u@h"));
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < chats; ++i) {
+            registry.WriteChatLine(opened.at(i), "line " + QByteArray::number(round), kOriginOther);
+            ASSERT_LE(OpenFilesIn(logs), ChatLog::kOpenFiles);
+        }
+    EXPECT_GT(OpenFilesIn(logs), 0) << "the busiest files stay open";
+
+    now = kEnd;
+    registry.CloseAllChats();
+    EXPECT_EQ(OpenFilesIn(logs), 0);
+    for (int i = 0; i < chats; ++i) {
+        const QByteArray log = folder.Read("logs/stranger" + QString::number(i) + ".txt");
+        EXPECT_TRUE(log.startsWith("Logging Started for Private Chat with stranger"));
+        EXPECT_TRUE(log.endsWith("line 0\r\nline 1\r\n" + kRule + "\r\nLog Terminated. " +
+                                 When(kEnd) + "\r\n"))
+            << log.toStdString();
+    }
+}
+
+TEST_F(ChatLogTest, APrivateAndADccChatWithOnePartnerShareTheirLogInOrder) {
+    Tpickeritem* chat = registry.OpenPrivateChat("Bob", "b@h");
+    Tpickeritem* dcc = registry.OpenDccChatIn("Bob", nullptr, nullptr);
+    registry.WriteChatLine(chat, QByteArray("private 1"), kOriginOther);
+    registry.WriteChatLine(dcc, QByteArray("dcc 1"), kOriginOther);
+    registry.WriteChatLine(chat, QByteArray("private 2"), kOriginOther);
+    registry.CloseAllChats();
+    const QByteArray log = folder.Read("logs/Bob.txt");
+    EXPECT_LT(log.indexOf("private 1"), log.indexOf("dcc 1"));
+    EXPECT_LT(log.indexOf("dcc 1"), log.indexOf("private 2"));
+    EXPECT_EQ(log.count("Log Terminated. "), 2);
+}
+
 struct HostileName {
     const char* label;
     QByteArray name;

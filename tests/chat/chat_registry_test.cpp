@@ -109,6 +109,43 @@ INSTANTIATE_TEST_SUITE_P(Cases, InboundPrivateTest,
                                            InboundCase{"NickServ", true, "NICKSERV", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ChatRegistryTest, StrangersOpenAtMostTwentyChatsAMinuteAndTheRestIsSummedUp) {
+    qint64 nowMs = 0;
+    registry.NewChats().SetClock([&nowMs] { return nowMs; });
+    const auto fromStranger = [&](int i) {
+        const QByteArray nick = "stranger" + QByteArray::number(i);
+        registry.InboundPrivateMessage(nick, nick + "@h", "<" + nick + "> buy now");
+    };
+    const auto summaries = [&] { return status.Lines().filter("were not opened as chats").size(); };
+    for (int i = 0; i < 30; ++i) {
+        fromStranger(i);
+        nowMs += 100;
+    }
+    fromStranger(25); // a second message of a refused sender
+    EXPECT_NE(registry.FindPrivateChat("stranger19"), nullptr);
+    EXPECT_EQ(registry.FindPrivateChat("stranger20"), nullptr);
+    EXPECT_EQ(Keys().size(), 5 + NewChatGate::kLimit);
+    EXPECT_EQ(summaries(), 0) << "nothing is said while the crowd goes on";
+
+    // Those already talking to us, services and the user's own chats are not held back.
+    fromStranger(3);
+    EXPECT_EQ(Lines(registry.FindPrivateChat("stranger3")).size(), 2);
+    registry.InboundPrivateMessage("NickServ", "services@h", "<NickServ> identify");
+    EXPECT_NE(registry.FindPrivateChat("nickserv"), nullptr);
+    registry.RequestPrivateChat("friend");
+    EXPECT_NE(registry.FindPrivateChat("friend"), nullptr);
+
+    // A minute after the first chats opened, new ones may open again, and the refused
+    // messages are summed up in one line.
+    nowMs = NewChatGate::kWindowMs;
+    fromStranger(40);
+    EXPECT_NE(registry.FindPrivateChat("stranger40"), nullptr);
+    EXPECT_EQ(status.Lines().filter("were not opened as chats"),
+              QStringList({"11 private messages from 10 new senders were not opened as chats: "
+                           "more than 20 new private chats in a minute."}));
+    EXPECT_FALSE(registry.NewChats().SummaryPending());
+}
+
 TEST_F(ChatRegistryTest, KnownNickTakesTheNewAddressAndNoSecondChat) {
     Tpickeritem* chat = registry.OpenPrivateChat("bob", "");
     registry.InboundPrivateMessage("BOB", "bob@new", "<BOB> hi");
