@@ -2,7 +2,8 @@
 // and a DCC chat: cutting, gates, membership, nick changes and the mode change list must
 // never crash or hang, whatever a server or another user sends. Every seventh line is read
 // as a 005 line, so the lines after it meet the ranks, modes and channel types it
-// announced.
+// announced. What each line writes into the chats and the status history and sends is held
+// to the output budget, so a line that writes far more than its size is a finding.
 // Fontconfig keeps memory that LeakSanitizer reports: run with
 // LSAN_OPTIONS=suppressions=scripts/lsan.supp.
 #include "handlers/user_lines.h"
@@ -22,15 +23,24 @@ namespace {
 
 using namespace norvu;
 
-// Lines without their own prefix get one from these senders, so that the handlers are
-// reached without the fuzzer having to find the prefix syntax first.
+// A line without its own prefix gets a sender picked by its first byte, then a command and
+// a target (fuzz::ComposeUserLine).
 const char* const kSenders[] = {"Me", "Op", "Joe", "Ann", "me", "Zed", "x"};
+
+QByteArray MakeLine(const QByteArray& piece) {
+    if (piece.startsWith(':') || piece.isEmpty())
+        return piece;
+    const auto pick = static_cast<unsigned char>(piece.at(0));
+    const QByteArray prefix = ":" + QByteArray(kSenders[pick % std::size(kSenders)]) + "!u@h ";
+    return fuzz::ComposeUserLine(prefix, pick / std::size(kSenders), piece.mid(1));
+}
 
 struct World {
     World()
         : registry(status, events, folder.path() + "/", server, server),
           messages(registry, events, server),
           handler(registry, status, events, traits, server, server, messages, HandlerHooks()) {
+        budget.Watch(registry, status);
         Reset();
     }
     UserLineHandler::Hooks HandlerHooks() {
@@ -56,7 +66,8 @@ struct World {
     StatusHistory status;
     ProgramEvents events;
     QString ownNick;
-    fuzz::CountingServerSide server{ownNick};
+    fuzz::OutputBudget budget;
+    fuzz::CountingServerSide server{ownNick, &budget};
     ChatRegistry registry;
     ServerTraits traits;
     MessageHandler messages;
@@ -76,12 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
     int count = 0;
     for (const QByteArray& piece : input.split('\n')) {
-        QByteArray line = piece;
-        if (!line.startsWith(':') && !line.isEmpty()) {
-            const auto pick = static_cast<unsigned char>(line.at(0));
-            line = ":" + QByteArray(kSenders[pick % std::size(kSenders)]) + "!u@h " + line.mid(1);
-        }
+        const QByteArray line = MakeLine(piece);
         ++count;
+        w.budget.BeginLine(line);
         if (count % 7 == 0)
             w.traits.ReadSupportLine(piece); // the lines after it are read as that server's
         else if (count % 5 == 0)
@@ -91,5 +99,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         StripCodes(piece);
         StripCodes(QString::fromLatin1(piece));
     }
+    w.budget.EndInput();
     return 0;
 }
