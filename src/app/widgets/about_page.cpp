@@ -34,8 +34,10 @@ AboutPage::AboutPage(const QString& programFolder, std::function<void(const QStr
     folder->setTextFormat(Qt::PlainText);
     folder->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(folder);
-    layout->addWidget(
-        new QLabel(QStringLiteral("Built with Qt ") + QString::fromLatin1(qVersion()), this));
+    // The Qt the program runs on, which is what a bug report needs.
+    layout->addWidget(new QLabel(QStringLiteral("Qt ") + QString::fromLatin1(qVersion()), this));
+    layout->addSpacing(8);
+    layout->addWidget(new QLabel(QStringLiteral("How IRC works, explained:"), this));
 
     auto* row = new QHBoxLayout;
     address_->setObjectName(QStringLiteral("aboutaddress"));
