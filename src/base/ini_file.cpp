@@ -27,6 +27,7 @@ bool WriteFileAtomically(const QString& path, const QByteArray& content) {
 
 bool IniFile::Load(const QString& path) {
     sections_.clear();
+    sectionIndex_.clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -36,6 +37,7 @@ bool IniFile::Load(const QString& path) {
 
 void IniFile::Parse(const QByteArray& bytes) {
     sections_.clear();
+    sectionIndex_.clear();
     const QString text = DecodeText(bytes);
     Section* current = nullptr;
     for (QStringView line : QStringView(text).split(u'\n')) {
@@ -50,18 +52,32 @@ void IniFile::Parse(const QByteArray& bytes) {
         if (eq <= 0 || current == nullptr)
             continue;
         const QString key = line.left(eq).trimmed().toString();
-        const QString value = line.mid(eq + 1).trimmed().toString();
-        bool replaced = false;
-        for (Entry& entry : current->entries) {
-            if (entry.key.compare(key, Qt::CaseInsensitive) == 0) {
-                // The first occurrence wins, as a reader that stops at the first match.
-                replaced = true;
-                break;
-            }
-        }
-        if (!replaced)
-            current->entries.push_back({key, value});
+        // The first occurrence wins, as a reader that stops at the first match.
+        if (current->Find(key) == nullptr)
+            current->Append(key, line.mid(eq + 1).trimmed().toString());
     }
+}
+
+const IniFile::Entry* IniFile::Section::Find(const QString& key) const {
+    const auto found = index.constFind(key.toCaseFolded());
+    return found == index.constEnd() ? nullptr : &entries[*found];
+}
+
+void IniFile::Section::Append(const QString& key, const QString& value) {
+    index.insert(key.toCaseFolded(), entries.size());
+    entries.push_back({key, value});
+}
+
+void IniFile::Section::Reindex() {
+    index.clear();
+    for (size_t i = 0; i < entries.size(); ++i)
+        index.insert(entries[i].key.toCaseFolded(), i);
+}
+
+void IniFile::ReindexSections() {
+    sectionIndex_.clear();
+    for (size_t i = 0; i < sections_.size(); ++i)
+        sectionIndex_.insert(sections_[i].name.toCaseFolded(), i);
 }
 
 QByteArray IniFile::ToBytes() const {
@@ -80,10 +96,8 @@ bool IniFile::Save(const QString& path) const {
 }
 
 const IniFile::Section* IniFile::FindSection(const QString& name) const {
-    for (const Section& section : sections_)
-        if (section.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &section;
-    return nullptr;
+    const auto found = sectionIndex_.constFind(name.toCaseFolded());
+    return found == sectionIndex_.constEnd() ? nullptr : &sections_[*found];
 }
 
 IniFile::Section* IniFile::FindSection(const QString& name) {
@@ -93,7 +107,8 @@ IniFile::Section* IniFile::FindSection(const QString& name) {
 IniFile::Section& IniFile::SectionFor(const QString& name) {
     if (Section* found = FindSection(name))
         return *found;
-    sections_.push_back({name, {}});
+    sectionIndex_.insert(name.toCaseFolded(), sections_.size());
+    sections_.push_back({name, {}, {}});
     return sections_.back();
 }
 
@@ -103,23 +118,14 @@ bool IniFile::HasSection(const QString& section) const {
 
 bool IniFile::HasKey(const QString& section, const QString& key) const {
     const Section* found = FindSection(section);
-    if (found == nullptr)
-        return false;
-    for (const Entry& entry : found->entries)
-        if (entry.key.compare(key, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return found != nullptr && found->Find(key) != nullptr;
 }
 
 QString IniFile::ReadString(const QString& section, const QString& key,
                             const QString& fallback) const {
     const Section* found = FindSection(section);
-    if (found == nullptr)
-        return fallback;
-    for (const Entry& entry : found->entries)
-        if (entry.key.compare(key, Qt::CaseInsensitive) == 0)
-            return entry.value;
-    return fallback;
+    const Entry* entry = found == nullptr ? nullptr : found->Find(key);
+    return entry == nullptr ? fallback : entry->value;
 }
 
 int IniFile::ReadInteger(const QString& section, const QString& key, int fallback) const {
@@ -139,13 +145,10 @@ bool IniFile::ReadBool(const QString& section, const QString& key, bool fallback
 
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
     Section& target = SectionFor(section);
-    for (Entry& entry : target.entries) {
-        if (entry.key.compare(key, Qt::CaseInsensitive) == 0) {
-            entry.value = value;
-            return;
-        }
-    }
-    target.entries.push_back({key, value});
+    if (Entry* entry = target.Find(key))
+        entry->value = value;
+    else
+        target.Append(key, value);
 }
 
 void IniFile::WriteInteger(const QString& section, const QString& key, int value) {
@@ -157,15 +160,19 @@ void IniFile::WriteBool(const QString& section, const QString& key, bool value) 
 }
 
 void IniFile::EraseSection(const QString& section) {
-    std::erase_if(sections_, [&](const Section& s) {
-        return s.name.compare(section, Qt::CaseInsensitive) == 0;
-    });
+    const QString folded = section.toCaseFolded();
+    if (std::erase_if(sections_,
+                      [&](const Section& s) { return s.name.toCaseFolded() == folded; }) > 0)
+        ReindexSections();
 }
 
 void IniFile::DeleteKey(const QString& section, const QString& key) {
-    if (Section* found = FindSection(section))
-        std::erase_if(found->entries,
-                      [&](const Entry& e) { return e.key.compare(key, Qt::CaseInsensitive) == 0; });
+    Section* found = FindSection(section);
+    const QString folded = key.toCaseFolded();
+    if (found != nullptr && std::erase_if(found->entries, [&](const Entry& e) {
+                                return e.key.toCaseFolded() == folded;
+                            }) > 0)
+        found->Reindex();
 }
 
 QStringList IniFile::Sections() const {

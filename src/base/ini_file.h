@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -9,7 +10,9 @@ namespace norvu {
 // The sectioned key=value text form shared by the settings file, themes, scripts and
 // script objects. Section and key names compare ignoring case; values are read whole
 // (no length cut) with surrounding blanks trimmed. The order of sections and keys is
-// kept, so a file read and written back keeps its shape.
+// kept, so a file read and written back keeps its shape. Sections and keys are indexed by
+// their case-folded names, so reading a file costs time in proportion to its size however
+// many keys one section holds.
 class IniFile {
 public:
     IniFile() = default;
@@ -50,13 +53,23 @@ private:
     struct Section {
         QString name;
         std::vector<Entry> entries;
+        QHash<QString, size_t> index; // folded key -> its entry
+
+        const Entry* Find(const QString& key) const;
+        Entry* Find(const QString& key) {
+            return const_cast<Entry*>(std::as_const(*this).Find(key));
+        }
+        void Append(const QString& key, const QString& value);
+        void Reindex();
     };
 
     const Section* FindSection(const QString& name) const;
     Section* FindSection(const QString& name);
     Section& SectionFor(const QString& name);
+    void ReindexSections();
 
     std::vector<Section> sections_;
+    QHash<QString, size_t> sectionIndex_; // folded name -> its section
 };
 
 // Replaces a file's content atomically: a temporary file in the same folder, renamed

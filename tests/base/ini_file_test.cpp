@@ -71,3 +71,48 @@ TEST(IniFile, SaveThatFailsPartWayLeavesTheOldFileIntact) {
     EXPECT_EQ(back.ReadString("USER", "nicks"), "keep");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"norvu.ini"});
 }
+
+// Keys and sections are found through an index: every change that moves entries (a deleted
+// key, an erased section) must leave the others findable under any letter case.
+TEST(IniFile, FindsKeysAndSectionsAfterEveryChangeThatMovesThem) {
+    IniFile ini;
+    ini.Parse("[One]\nA=1\na=shadowed\nb=2\nc=3\n[Two]\nx=4\n[Three]\ny=5\n");
+    EXPECT_EQ(ini.ReadString("one", "a"), "1");
+    EXPECT_EQ(ini.Keys("ONE"), (QStringList{"A", "b", "c"}));
+
+    ini.DeleteKey("ONE", "a");
+    EXPECT_FALSE(ini.HasKey("one", "A"));
+    EXPECT_EQ(ini.ReadString("one", "B"), "2");
+    EXPECT_EQ(ini.ReadString("one", "C"), "3");
+    ini.WriteString("one", "A", "new");
+    ini.WriteString("ONE", "c", "changed");
+    EXPECT_EQ(ini.Keys("one"), (QStringList{"b", "c", "A"}));
+    EXPECT_EQ(ini.ReadString("one", "a"), "new");
+    EXPECT_EQ(ini.ReadString("one", "C"), "changed");
+
+    ini.EraseSection("one");
+    EXPECT_FALSE(ini.HasSection("One"));
+    EXPECT_EQ(ini.ReadString("TWO", "X"), "4");
+    EXPECT_EQ(ini.ReadString("three", "y"), "5");
+    ini.WriteString("ONE", "z", "6");
+    EXPECT_EQ(ini.Sections(), (QStringList{"Two", "Three", "ONE"}));
+    EXPECT_EQ(ini.ReadString("one", "Z"), "6");
+    EXPECT_EQ(ini.ReadString("two", "x"), "4");
+}
+
+// A settings file a hostile peer inflated (one key per remembered name). Reading it was
+// quadratic in the keys of a section: this file then took many minutes and ran into the
+// test's time-out; indexed, it reads in a fraction of a second.
+TEST(IniFile, ReadsASectionOfManyKeys) {
+    constexpr int kKeys = 300000;
+    QByteArray file = "[Many]\n";
+    for (int i = 0; i < kKeys; ++i)
+        file += "Key" + QByteArray::number(i) + '=' + QByteArray::number(i) + '\n';
+    file += "[After]\nlast=yes\n";
+    IniFile ini;
+    ini.Parse(file);
+    EXPECT_EQ(ini.Keys("many").size(), kKeys);
+    for (int i = 0; i < kKeys; i += 997)
+        ASSERT_EQ(ini.ReadInteger("MANY", "key" + QString::number(i), -1), i);
+    EXPECT_EQ(ini.ReadString("after", "LAST"), "yes");
+}
