@@ -30,6 +30,8 @@ struct ChannelState {
     bool hasPassword = false; // mode k
     QByteArray password;
     QString ownRank = QStringLiteral("slime"); // "op", "voice" or "slime"
+    // The ranks the user holds (the nick list's rank set), known before the names arrive.
+    quint32 ownRanks = 0;
 };
 
 // The connections of a DCC chat. They belong to the DCC chat list; a socket it frees drops

@@ -4,28 +4,11 @@
 #include "base/program_events.h"
 #include "base/protocol_text.h"
 #include "chat/chat_registry.h"
+#include "handlers/member_ranks.h"
 #include "handlers/strip_codes.h"
 #include "session/server_traits.h"
 
 namespace norvu {
-
-namespace {
-
-// The list knows three ranks: owners and admins fold into operators, half-operators into
-// voice.
-char NickListRank(ServerTraits::Rank rank) {
-    switch (rank) {
-    case ServerTraits::Rank::Operator:
-        return NickList::kOp;
-    case ServerTraits::Rank::Voice:
-        return NickList::kVoice;
-    case ServerTraits::Rank::Member:
-        break;
-    }
-    return NickList::kMember;
-}
-
-} // namespace
 
 ChannelReplies::ChannelReplies(ChatRegistry& registry, ProgramEvents& events,
                                const ServerTraits& traits, const OwnNickSource& ownNick,
@@ -40,14 +23,15 @@ void ChannelReplies::Install(ReplyTable& table) {
     table.Add("366", 3, [this](const ServerLine& line) { OnNamesEnd(line); });
 }
 
-QPair<char, QByteArray> ChannelReplies::RankedName(const QByteArray& name) const {
-    // Multi-prefix servers may send several marks ("@+nick"): the first decides.
+NickList::Member ChannelReplies::RankedName(const QByteArray& name) const {
+    // Multi-prefix servers send every rank held ("@+nick"), others the highest only.
+    NickList::Member member;
     qsizetype start = 0;
-    while (start < name.size() && traits_.IsRankMark(name[start]))
-        ++start;
-    const char rank =
-        start == 0 ? NickList::kMember : NickListRank(traits_.RankOfMark(name.front()));
-    return {rank, name.mid(start)};
+    for (; start < name.size() && traits_.IsRankMark(name[start]); ++start)
+        member.ranks |= traits_.RankBitOfMark(name[start]);
+    member.rank = NickListLetter(traits_, member.ranks);
+    member.nick = name.mid(start);
+    return member;
 }
 
 void ChannelReplies::OnChannelModes(const ServerLine& line) {
@@ -93,19 +77,16 @@ void ChannelReplies::OnNames(const ServerLine& line) {
         return;
     }
     const QByteArray own = ownNick_.OwnNick();
-    QList<QPair<char, QByteArray>> members;
+    QList<NickList::Member> members;
     for (const QByteArray& name : names.split(' ')) {
         if (name.isEmpty())
             continue;
-        QPair<char, QByteArray> member = RankedName(name);
-        if (member.second.isEmpty())
+        NickList::Member member = RankedName(name);
+        if (member.nick.isEmpty())
             continue;
-        if (SameIgnoringCase(member.second, own)) {
-            static const QHash<char, QString> kOwnRank = {
-                {NickList::kOp, QStringLiteral("op")},
-                {NickList::kVoice, QStringLiteral("voice")},
-                {NickList::kMember, QStringLiteral("slime")}};
-            chat->channel.ownRank = kOwnRank.value(member.first);
+        if (SameIgnoringCase(member.nick, own)) {
+            chat->channel.ownRanks = member.ranks;
+            chat->channel.ownRank = OwnRankText(member.rank);
         }
         members.append(std::move(member));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/nick_list.h"
 #include "session/reply_table.h"
 
 #include "session/own_nick_source.h"
@@ -40,9 +41,10 @@ public:
     void OnNames(const ServerLine& line);
     void OnNamesEnd(const ServerLine& line);
 
-    // The nick list's rank letter and the bare nick of one name of a names reply, by the
-    // server's rank marks (usually "~", "&" and "@" for operators, "%" and "+" for voice).
-    QPair<char, QByteArray> RankedName(const QByteArray& name) const;
+    // The ranks held, their nick list letter and the bare nick of one name of a names
+    // reply, by the server's rank marks (usually "~", "&" and "@" for operators, "%" and
+    // "+" for voice).
+    NickList::Member RankedName(const QByteArray& name) const;
 
 private:
     ChatRegistry& registry_;

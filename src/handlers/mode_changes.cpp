@@ -2,7 +2,18 @@
 
 #include "session/server_traits.h"
 
+#include <algorithm>
+#include <bitset>
+
 namespace norvu {
+
+namespace {
+
+bool IsModeLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+} // namespace
 
 void ParseModeChanges(const QByteArray& rest, const ServerTraits& traits,
                       QList<ModeChange>& changes) {
@@ -12,6 +23,9 @@ void ParseModeChanges(const QByteArray& rest, const ServerTraits& traits,
     if (words.isEmpty())
         return;
     const QByteArray& modeWord = words.first();
+    const int maxWithParameter = std::max(traits.ModesPerLine(), kMinModeParametersPerLine);
+    int withParameter = 0;
+    std::bitset<128> seenWithout;
     qsizetype nextParameter = 1;
     char sign = '+';
     for (char c : modeWord) {
@@ -19,10 +33,21 @@ void ParseModeChanges(const QByteArray& rest, const ServerTraits& traits,
             sign = c;
             continue;
         }
-        ModeChange change{c, sign, {}};
-        if (traits.ModeTakesParameter(c, sign) && nextParameter < words.size())
-            change.parameter = words.at(nextParameter++);
-        changes.append(change);
+        if (!IsModeLetter(c))
+            continue;
+        if (!traits.ModeTakesParameter(c, sign)) {
+            if (!seenWithout.test(size_t(c))) {
+                seenWithout.set(size_t(c));
+                changes.append({c, sign, {}});
+            }
+            continue;
+        }
+        // Without its parameter the change says nothing; the parameters are used up, so
+        // no later change can have one either.
+        if (nextParameter >= words.size() || withParameter >= maxWithParameter)
+            continue;
+        ++withParameter;
+        changes.append({c, sign, words.at(nextParameter++)});
     }
 }
 

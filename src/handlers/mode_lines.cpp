@@ -2,6 +2,7 @@
 // change writes and the events it raises.
 #include "base/program_events.h"
 #include "chat/chat_registry.h"
+#include "handlers/member_ranks.h"
 #include "handlers/user_lines.h"
 #include "session/server_traits.h"
 
@@ -46,12 +47,11 @@ constexpr std::array<FlagRow, 12> kFlags = {{
 }};
 
 // Ranks, by the rank the server's PREFIX gives the letter: owners and admins count as
-// operators, half-operators as voiced members.
+// operators, half-operators as voiced members. The line and the events tell what the
+// letter did; what the member is afterwards follows from all the ranks it holds.
 struct RankRow {
     ServerTraits::Rank given;
     char sign;
-    char rank; // the nick list's rank letter
-    const char* ownRank;
     const char* before; // setter + before + nick + after
     const char* after;
     ProgramEventId ownEvent;
@@ -69,12 +69,10 @@ constexpr ProgramEventId kOtherDevoiced = ProgramEventId::UserDevoiced;
 
 using Rank = ServerTraits::Rank;
 constexpr std::array<RankRow, 4> kRanks = {{
-    {Rank::Operator, '+', NickList::kOp, "op", " has given ", " Ops.", kOpped, kOtherOpped},
-    {Rank::Operator, '-', NickList::kMember, "slime", " has De-Opped ", ".", kDeopped,
-     kOtherDeopped},
-    {Rank::Voice, '+', NickList::kVoice, "voice", " has given ", " Voice.", kVoiced, kOtherVoiced},
-    {Rank::Voice, '-', NickList::kMember, "slime", " has De-Voiced ", ".", kDevoiced,
-     kOtherDevoiced},
+    {Rank::Operator, '+', " has given ", " Ops.", kOpped, kOtherOpped},
+    {Rank::Operator, '-', " has De-Opped ", ".", kDeopped, kOtherDeopped},
+    {Rank::Voice, '+', " has given ", " Voice.", kVoiced, kOtherVoiced},
+    {Rank::Voice, '-', " has De-Voiced ", ".", kDevoiced, kOtherDevoiced},
 }};
 
 // Which routine applies a letter that is not a rank; letters without a row are ignored.
@@ -180,12 +178,12 @@ void UserLineHandler::ApplyRank(const ModeLine& mode, const ModeChange& change) 
         return;
     Tpickeritem* chat = mode.chat;
     const bool own = IsOwnNick(nick);
+    const ServerTraits::RankSet bit = traits_.RankBitOfMode(change.letter);
+    const ServerTraits::RankSet held = MemberRanks(*chat, nick, own);
     // A nick that is not in the channel changes nothing (but the user's own rank is kept
     // even before the names have arrived).
-    if (!chat->nicks.SetRank(nick, row->rank) && !own)
+    if (!SetMemberRanks(*chat, nick, own, change.sign == '+' ? held | bit : held & ~bit, traits_))
         return;
-    if (own)
-        chat->channel.ownRank = QString::fromLatin1(row->ownRank);
     if (!mode.initial)
         Write(chat, "*** " + mode.setter + row->before + nick + row->after);
     RaiseEvent(chat, own ? row->ownEvent : row->otherEvent, mode.channel, nick, mode.setter);

@@ -1,7 +1,7 @@
 #include "handlers/server_replies.h"
 
-#include "base/status_history.h"
 #include "base/protocol_text.h"
+#include "base/status_history.h"
 #include "interfaces/channel_list_receiver.h"
 
 namespace norvu {

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <array>
+#include <bit>
 #include <optional>
 
 namespace norvu {
@@ -188,30 +189,40 @@ bool ServerTraits::ReadNickLength(const QByteArray& value) {
     return true;
 }
 
+qsizetype ServerTraits::RankIndex(char letter) const {
+    const qsizetype index = rankModes_.indexOf(letter);
+    if (index < 0 || listModes_.contains(letter) || alwaysModes_.contains(letter) ||
+        setModes_.contains(letter) || flagModes_.contains(letter))
+        return -1;
+    return index;
+}
+
 bool ServerTraits::ModeTakesParameter(char letter, char sign) const {
-    if (rankModes_.contains(letter) || listModes_.contains(letter) || alwaysModes_.contains(letter))
+    if (IsRankMode(letter) || listModes_.contains(letter) || alwaysModes_.contains(letter))
         return true;
     return setModes_.contains(letter) && sign == '+';
 }
 
-namespace {
-
-// Ranks up to operator in the server's order are operators, the ones after it voice.
-ServerTraits::Rank RankAt(qsizetype index, const QByteArray& rankModes) {
-    if (index < 0)
-        return ServerTraits::Rank::Member;
-    const qsizetype op = rankModes.indexOf('o');
-    return op >= 0 && index <= op ? ServerTraits::Rank::Operator : ServerTraits::Rank::Voice;
+ServerTraits::RankSet ServerTraits::RankBitOfMark(char mark) const {
+    const qsizetype index = rankMarks_.indexOf(mark);
+    return index < 0 ? 0 : RankBitOfMode(rankModes_.at(index));
 }
 
-} // namespace
+ServerTraits::Rank ServerTraits::HighestRank(RankSet held) const {
+    if (held == 0)
+        return Rank::Member;
+    // Ranks up to operator in the server's order are operators, the ones after it voice.
+    const qsizetype highest = std::countr_zero(held);
+    const qsizetype op = RankIndex('o');
+    return op >= 0 && highest <= op ? Rank::Operator : Rank::Voice;
+}
 
 ServerTraits::Rank ServerTraits::RankOfMode(char letter) const {
-    return RankAt(rankModes_.indexOf(letter), rankModes_);
+    return HighestRank(RankBitOfMode(letter));
 }
 
 ServerTraits::Rank ServerTraits::RankOfMark(char mark) const {
-    return RankAt(rankMarks_.indexOf(mark), rankModes_);
+    return HighestRank(RankBitOfMark(mark));
 }
 
 bool ServerTraits::IsChannel(const QByteArray& name) const {

@@ -40,10 +40,20 @@ public:
     bool ModeTakesParameter(char letter, char sign) const;
     // The rank a mode letter gives (Member when the letter is no rank).
     Rank RankOfMode(char letter) const;
-    bool IsRankMode(char letter) const { return rankModes_.contains(letter); }
+    // A letter of PREFIX that CHANMODES does not claim: where "q" is a list mode (Libera's
+    // quiet) or "a" a flag (IRCnet), the letter is no rank, whatever PREFIX was assumed.
+    bool IsRankMode(char letter) const { return RankIndex(letter) >= 0; }
     // The rank a names-reply mark stands for (Member when the character is no mark).
     Rank RankOfMark(char mark) const;
     bool IsRankMark(char mark) const { return rankMarks_.contains(mark); }
+
+    // The ranks one member holds, as a set: bit i is the server's i-th rank, highest first,
+    // so the lowest bit set is the highest rank held (at most kMaxRanks bits).
+    using RankSet = quint32;
+    RankSet RankBitOfMode(char letter) const { return BitAt(RankIndex(letter)); }
+    RankSet RankBitOfMark(char mark) const;
+    // The highest of the ranks held, as the nick list shows it.
+    Rank HighestRank(RankSet held) const;
 
     // True when name starts with one of the channel types.
     bool IsChannel(const QByteArray& name) const;
@@ -69,6 +79,8 @@ public:
 
 private:
     struct TokenRow;
+    static RankSet BitAt(qsizetype index) { return index < 0 ? 0 : RankSet(1) << index; }
+    qsizetype RankIndex(char letter) const;
     static const TokenRow* FindToken(const QByteArray& name);
     void ReadToken(const QByteArray& token);
     bool ReadPrefix(const QByteArray& value);

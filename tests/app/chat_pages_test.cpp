@@ -284,7 +284,7 @@ TEST_F(ChatPagesTest, NickListBoxShowsRanksAndTakesTheNamesAsOneBatch) {
     Tnicklistbox* box = WindowOf(channel)->NickListBox();
     QSignalSpy resets(&box->Model(), &QAbstractItemModel::modelReset);
     QSignalSpy inserts(&box->Model(), &QAbstractItemModel::rowsInserted);
-    QList<QPair<char, QByteArray>> names;
+    QList<NickList::Member> names;
     for (int i = 0; i < 10000; ++i)
         names.append({"abc"[i % 3], "user" + QByteArray::number(i)});
     channel->nicks.AddBatch(names);

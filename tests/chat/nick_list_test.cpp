@@ -45,7 +45,7 @@ TEST(NickList, RankChangesAndRenamesKeepTheOrderAndTheCase) {
     NickList list;
     for (const char* nick : {"Carl", "anna", "Bea"})
         list.Add('c', nick);
-    EXPECT_TRUE(list.SetRank("carl", 'a'));
+    EXPECT_TRUE(list.SetRanks("carl", 0, 'a'));
     EXPECT_EQ(Items(list), QStringList({"aCarl", "canna", "cBea"}));
     EXPECT_TRUE(list.Rename("ANNA", "Zoe"));
     EXPECT_EQ(Items(list), QStringList({"aCarl", "cBea", "cZoe"}));
@@ -53,7 +53,7 @@ TEST(NickList, RankChangesAndRenamesKeepTheOrderAndTheCase) {
     EXPECT_EQ(Items(list), QStringList({"aCarl", "cBea", "cZOE"}));
     EXPECT_TRUE(list.Remove("bea"));
     EXPECT_FALSE(list.Remove("bea"));
-    EXPECT_FALSE(list.SetRank("bea", 'b'));
+    EXPECT_FALSE(list.SetRanks("bea", 0, 'b'));
     EXPECT_EQ(Items(list), QStringList({"aCarl", "cZOE"}));
 }
 
@@ -72,7 +72,7 @@ TEST(NickList, BatchIsOneResetAndMergesWithTheList) {
 
 TEST(NickList, TenThousandMembersStayFindable) {
     NickList list;
-    QList<QPair<char, QByteArray>> batch;
+    QList<NickList::Member> batch;
     for (int i = 0; i < 10000; ++i)
         batch.append({"abc"[i % 3], "Nick" + QByteArray::number(i)});
     list.AddBatch(batch);

@@ -1,6 +1,7 @@
 #include "chat/chat_fixture.h"
 #include "handlers/channel_replies.h"
 #include "handlers/messages.h"
+#include "handlers/user_lines.h"
 #include "session/server_traits.h"
 #include "support/chat_lines.h"
 
@@ -230,6 +231,21 @@ TEST_F(ChannelRepliesTest, NamesFoldEveryPrefixIntoTheThreeRanks) {
     EXPECT_EQ(chat->nicks.Count(), 7);
     Feed(":srv 366 Me #chan :End of /NAMES list.");
     EXPECT_EQ(ended, QList<QByteArray>({"#chan"}));
+}
+
+// Multi-prefix servers name every rank a member holds: taking one back leaves the others.
+TEST_F(ChannelRepliesTest, NamesGiveEveryRankHeldSoAModeTakesBackOnlyOne) {
+    MessageHandler messages(registry, events, server);
+    UserLineHandler modes(registry, status, events, traits, server, server, messages);
+    Feed(":srv 353 Me = #chan :@+Both ~@Owner +%Half @+me");
+    EXPECT_EQ(Items(), QStringList({"aBoth", "ame", "aOwner", "bHalf"}));
+    EXPECT_EQ(chat->channel.ownRank, "op");
+    modes.HandleUserLine(":X!u@h MODE #chan -o Both");
+    modes.HandleUserLine(":X!u@h MODE #chan -o Owner");
+    modes.HandleUserLine(":X!u@h MODE #chan -v Half");
+    modes.HandleUserLine(":X!u@h MODE #chan -o Me");
+    EXPECT_EQ(Items(), QStringList({"aOwner", "bBoth", "bHalf", "bme"}));
+    EXPECT_EQ(chat->channel.ownRank, "voice");
 }
 
 TEST_F(ChannelRepliesTest, NamesOfAChannelWithoutChatGoToTheInquiry) {

@@ -89,7 +89,9 @@ TEST(ParseModeChanges, TakesParametersByLetterAndSign) {
         {"-k secret", {{'k', '-', "secret"}}},
         {"+Ib mask1 mask2", {{'I', '+', "mask1"}, {'b', '+', "mask2"}}},
         {"mnt", {{'m', '+', ""}, {'n', '+', ""}, {'t', '+', ""}}},
-        {"+o-o", {{'o', '+', ""}, {'o', '-', ""}}},
+        // A change without its parameter says nothing and is dropped.
+        {"+o-o", {}},
+        {"+bv mask", {{'b', '+', "mask"}}},
         {"+ntk-psi  key",
          {{'n', '+', ""},
           {'t', '+', ""},

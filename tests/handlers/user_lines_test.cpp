@@ -705,3 +705,157 @@ TEST_F(UserLinesTest, LinesWithTooFewFieldsAreDroppedAndLoggedForDevelopers) {
                   "norvu.handlers: dropped \"INVITE\" with 4 fields, it needs 5",
               }));
 }
+
+// A MODE line is hostile input: every change it holds becomes a chat line with the setter
+// in it, so one 40 KB line could write thousands of lines. The changes are bounded.
+TEST_F(UserLinesTest, HostileModeLinesWriteBoundedLines) {
+    const QByteArray longSetter(20000, 'S');
+    const auto masks = [](int count) {
+        QByteArray words;
+        for (int i = 0; i < count; ++i)
+            words += " m" + QByteArray::number(i) + "!*@*";
+        return words;
+    };
+    struct Case {
+        const char* name;
+        QByteArray announced;
+        QByteArray line;
+        int chatLines;
+        QList<ModeChange> kept; // checked when not empty
+    };
+    const Case cases[] = {
+        {"ban letters without masks write nothing",
+         "",
+         ":" + longSetter + "!u@h MODE #c +" + QByteArray(20000, 'b'),
+         0,
+         {}},
+        {"a flag repeated counts once",
+         "",
+         ":Op!u@h MODE #c +" + QByteArray(5000, 'm'),
+         1,
+         {{'m', '+', ""}}},
+        {"each flag once, its first sign",
+         "",
+         ":Op!u@h MODE #c +mnt-m-n",
+         3,
+         {{'m', '+', ""}, {'n', '+', ""}, {'t', '+', ""}}},
+        {"ranks without nicks are dropped, the rest stays",
+         "",
+         ":Op!u@h MODE #c +ovmk Joe",
+         2,
+         {{'o', '+', "Joe"}, {'m', '+', ""}}},
+        {"changes with a parameter stop at 64 where MODES is smaller",
+         "MODES=3",
+         ":Op!u@h MODE #c +" + QByteArray(200, 'b') + masks(200),
+         64,
+         {}},
+        {"a larger MODES is taken",
+         "MODES=100",
+         ":Op!u@h MODE #c +" + QByteArray(200, 'b') + masks(200),
+         100,
+         {}},
+        {"MODES without a number still stops at 64",
+         "MODES",
+         ":Op!u@h MODE #c +" + QByteArray(200, 'b') + masks(200),
+         64,
+         {}},
+        {"bytes that are no mode letters are passed over",
+         "",
+         ":Op!u@h MODE #c +m\x01\xff\x7f!1",
+         1,
+         {{'m', '+', ""}}},
+        // ngircd sends more letters than its MODES=5 in one line.
+        {"an ngircd burst",
+         "MODES=5 CHANMODES=beI,k,l,imMnOPQRstVz",
+         ":Op!u@h MODE #c +imnstQRV",
+         5,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        traits.Reset();
+        traits.ReadSupportLine(c.announced);
+        registry.CloseChannelChat("#c");
+        channel = registry.OpenChannelChat("#c");
+        for (const QByteArray& item : kStart)
+            channel->nicks.Add(item.at(0), item.mid(1));
+        Receive({c.line});
+        EXPECT_EQ(Lines(channel).size(), c.chatLines);
+        if (!c.kept.isEmpty()) {
+            EXPECT_EQ(handler.ModeChangeList(), c.kept);
+        }
+    }
+}
+
+// A member may hold several ranks at once; the nick list shows the highest, and taking one
+// back leaves the others. The user's own rank (which "/omsg" and the chat menu read)
+// follows the same way.
+TEST_F(UserLinesTest, MembersKeepEveryRankTheyHold) {
+    struct Case {
+        const char* name;
+        QByteArray announced;
+        QByteArrayList lines;
+        QByteArrayList nicks;
+        const char* modes;
+        bool userListed = true; // false: the names have not arrived yet
+    };
+    const QByteArray libera = "PREFIX=(ov)@+ CHANMODES=eIbq,k,flj,CFLMPQRSTcgimnprstuz";
+    const Case cases[] = {
+        {"a half-operator's rank on an operator",
+         "",
+         {":X!u@h MODE #c +o Joe", ":X!u@h MODE #c +h Joe"},
+         {"aJoe", "aOp", "bVee", "cAnn", "cMe"},
+         "own=slime"},
+        {"taking back a rank not held",
+         "",
+         {":X!u@h MODE #c +o Joe", ":X!u@h MODE #c -h Joe", ":X!u@h MODE #c -q Joe",
+          ":X!u@h MODE #c -a Joe"},
+         {"aJoe", "aOp", "bVee", "cAnn", "cMe"},
+         "own=slime"},
+        {"voice under operator comes back",
+         "",
+         {":X!u@h MODE #c +v Ann", ":X!u@h MODE #c +o Ann", ":X!u@h MODE #c -o Ann"},
+         {"aOp", "bAnn", "bVee", "cJoe", "cMe"},
+         "own=slime"},
+        {"owner and operator: both must go",
+         "",
+         {":X!u@h MODE #c +qo Ann Ann", ":X!u@h MODE #c -o Ann"},
+         {"aAnn", "aOp", "bVee", "cJoe", "cMe"},
+         "own=slime"},
+        {"the user's own ranks",
+         "",
+         {":X!u@h MODE #c +ov Me Me", ":X!u@h MODE #c -h Me", ":X!u@h MODE #c -o Me"},
+         {"aOp", "bMe", "bVee", "cAnn", "cJoe"},
+         "own=voice"},
+        {"the user's own ranks while not listed",
+         "",
+         {":X!u@h MODE #c +oh me me", ":X!u@h MODE #c -h me"},
+         {"aOp", "bVee", "cAnn", "cJoe"},
+         "own=op",
+         false},
+        // Libera's q quiets a mask, also while the usual ranks are still assumed.
+        {"a list mode q is no rank",
+         "CHANMODES=eIbq,k,flj,CFLMPQRSTcgimnprstuz",
+         {":X!u@h MODE #c +o Ann", ":X!u@h MODE #c +qv Ann!*@* Joe", ":X!u@h MODE #c -q Ann"},
+         {"aAnn", "aOp", "bJoe", "bVee", "cMe"},
+         "own=slime"},
+        {"libera",
+         libera,
+         {":X!u@h MODE #c +vo Ann Ann", ":X!u@h MODE #c -qo Ann!*@* Ann"},
+         {"aOp", "bAnn", "bVee", "cJoe", "cMe"},
+         "own=slime"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        traits.Reset();
+        traits.ReadSupportLine(c.announced);
+        registry.CloseChannelChat("#c");
+        channel = registry.OpenChannelChat("#c");
+        for (const QByteArray& item : kStart)
+            if (c.userListed || item != "cMe")
+                channel->nicks.Add(item.at(0), item.mid(1));
+        Receive(c.lines);
+        EXPECT_EQ(Nicks(channel), c.nicks);
+        EXPECT_EQ(Modes(channel), QString::fromLatin1(c.modes));
+    }
+}
