@@ -42,9 +42,9 @@ void ServerReplies::OnUsers(const ServerLine& line) {
 }
 
 void ServerReplies::OnOperators(const ServerLine& line) {
+    // The last 251 text and this one only: a server repeating 252 must not grow the line.
     const QString text = WithoutColons(line.text);
-    statisticsText_ += QStringLiteral(", ") + text;
-    status_.AddStatus(statisticsText_);
+    status_.AddStatus(statisticsText_ + QStringLiteral(", ") + text);
     addServerText_(text);
 }
 

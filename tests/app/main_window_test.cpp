@@ -7,6 +7,7 @@
 #include "app/widgets/server_info_page.h"
 #include "app/widgets/settings_area.h"
 #include "app/widgets/status_strip.h"
+#include "base/status_history.h"
 #include "chat/chat_picker.h"
 #include "chat/chat_registry.h"
 #include "chat/chat_text_model.h"
@@ -108,6 +109,26 @@ TEST_F(MainWindowTest, StatusStripShowsTheNewestLineAndKeepsTheHistory) {
     EXPECT_EQ(list->currentText(), "line 299");
     EXPECT_EQ(list->itemText(before), "line 0");
     EXPECT_EQ(list->count(), client_->Status().Lines().size());
+}
+
+// Servers and other users can add status lines without end: the history keeps the newest
+// 1,000, and the strip's drop-down shows the history itself rather than a copy of it.
+TEST_F(MainWindowTest, StatusHistoryKeepsTheNewestThousandLinesOnce) {
+    QComboBox* list = window_->Strip().HistoryList();
+    StatusHistory& status = client_->Status();
+    for (int i = 0; i < 2500; ++i)
+        status.AddStatus(QStringLiteral("line %1").arg(i));
+    ASSERT_EQ(status.Lines().size(), StatusHistory::kMaxLines);
+    EXPECT_EQ(status.Lines().first(), "line 1500");
+    EXPECT_EQ(status.Lines().last(), "line 2499");
+    EXPECT_EQ(list->model(), &status);
+    EXPECT_EQ(list->count(), 1000);
+    EXPECT_EQ(list->itemText(0), "line 1500");
+    EXPECT_EQ(list->currentText(), "line 2499");
+    status.Clear();
+    EXPECT_EQ(list->count(), 0);
+    status.AddStatus("after");
+    EXPECT_EQ(list->currentText(), "after");
 }
 
 TEST_F(MainWindowTest, SettingsPagesCanBeAddedAndShown) {

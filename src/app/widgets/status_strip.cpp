@@ -20,16 +20,13 @@ StatusStrip::StatusStrip(StatusHistory& history, QWidget* parent)
     list_->setFocusPolicy(Qt::ClickFocus);
     layout->addWidget(list_);
 
-    for (const QString& line : history.Lines())
-        list_->addItem(line);
-    list_->setCurrentIndex(list_->count() - 1);
-    connect(&history, &StatusHistory::LineAdded, this,
-            [this](const QString& text) { Guarded([&] { Append(text); }); });
-    connect(&history, &StatusHistory::Cleared, this, [this] { Guarded([&] { list_->clear(); }); });
+    // The history is the list's model: its lines are not copied into the combo box.
+    list_->setModel(&history);
+    ShowNewest();
+    connect(&history, &StatusHistory::LineAdded, this, [this] { Guarded([&] { ShowNewest(); }); });
 }
 
-void StatusStrip::Append(const QString& text) {
-    list_->addItem(text);
+void StatusStrip::ShowNewest() {
     list_->setCurrentIndex(list_->count() - 1);
 }
 

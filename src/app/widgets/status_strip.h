@@ -9,8 +9,8 @@ namespace norvu {
 class StatusHistory;
 
 // The strip along the bottom of the main window: the status history as a drop-down list
-// whose newest line is selected, so the strip always shows it; older lines stay one click
-// away for the whole run.
+// whose newest line is selected, so the strip always shows it; the older lines the history
+// keeps stay one click away.
 class StatusStrip : public QWidget {
     Q_OBJECT
 public:
@@ -19,7 +19,7 @@ public:
     QComboBox* HistoryList() const { return list_; }
 
 private:
-    void Append(const QString& text);
+    void ShowNewest();
 
     QComboBox* list_;
 };
