@@ -138,10 +138,23 @@ void InquiryReplies::OnWhoisIdle(const ServerLine&, const QList<QByteArray>& par
     inquiry->signOn = params.at(2);
 }
 
-// "nick :@#a +#b": a long list comes in several replies.
+// "nick :@#a +#b": a long list comes in several replies. They are appended in place and
+// only while the list is short: a server repeating 319 must cost neither memory nor a copy
+// of the whole list per reply.
 void InquiryReplies::OnWhoisChannels(const ServerLine& line, const QList<QByteArray>& params) {
-    if (Tinquiryitem* inquiry = Whois(params))
-        inquiry->channels = (inquiry->channels + ' ' + Trailing(line.text, 1)).trimmed();
+    Tinquiryitem* inquiry = Whois(params);
+    if (!inquiry)
+        return;
+    QByteArray& channels = inquiry->channels;
+    for (const QByteArray& channel : Trailing(line.text, 1).split(' ')) {
+        if (channel.isEmpty())
+            continue;
+        if (channels.size() + 1 + channel.size() > kMaxWhoisChannelBytes)
+            return;
+        if (!channels.isEmpty())
+            channels += ' ';
+        channels += channel;
+    }
 }
 
 void InquiryReplies::OnWhoisEnd(const ServerLine&, const QList<QByteArray>& params) {

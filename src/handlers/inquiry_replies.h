@@ -13,6 +13,9 @@ struct Tinquiryitem;
 // without a chat. An answer without a pending inquiry is dropped.
 class InquiryReplies {
 public:
+    // The channel list one whois answer keeps (319 replies, joined by blanks).
+    static constexpr qsizetype kMaxWhoisChannelBytes = 4096;
+
     InquiryReplies(Inquiries& inquiries, ProgramEvents& events);
     // Adds the rows 302, 311, 312, 313, 317, 318, 319, 367 and 368.
     void Install(ReplyTable& table);

@@ -1,6 +1,7 @@
 #include "app/client.h"
 #include "chat/chat_registry.h"
 #include "handlers/inquiries.h"
+#include "handlers/inquiry_replies.h"
 #include "handlers/ison_reply.h"
 #include "handlers/server_replies.h"
 #include "interfaces/channel_list_receiver.h"
@@ -249,6 +250,24 @@ TEST_F(NumericRepliesTest, WhoisRepliesAreShownInTheChatAndRaised) {
     // A second 318 finds nothing pending any more.
     Receive({":irc.test 318 Me bob :End of /WHOIS list."});
     EXPECT_EQ(ChatText().size(), 8);
+}
+
+// A server may repeat 319 without end: the channels are kept up to about 4 KB, whole.
+TEST_F(NumericRepliesTest, WhoisChannelsStopGrowingAtTheirBound) {
+    Inquiry().AskWhois("bob", "display", chat);
+    link->TakeLines();
+    Receive({":irc.test 311 Me bob ~b host * :Bob"});
+    for (int i = 0; i < 5000; ++i)
+        Receive({":irc.test 319 Me bob :#chan" + QByteArray::number(i) + " @#other"});
+    const int found = Inquiry().FindInquiry("whois", "bob");
+    ASSERT_GE(found, 0);
+    const QByteArray channels = Inquiry().At(found).channels;
+    EXPECT_LE(channels.size(), InquiryReplies::kMaxWhoisChannelBytes);
+    EXPECT_GT(channels.size(), InquiryReplies::kMaxWhoisChannelBytes - 20);
+    EXPECT_TRUE(channels.startsWith("#chan0 @#other #chan1 @#other"));
+    const QByteArray last = channels.split(' ').last();
+    EXPECT_TRUE(last == "@#other" || last == "#chan" + QByteArray::number(channels.count(' ') / 2))
+        << last.toStdString(); // no name cut short
 }
 
 TEST_F(NumericRepliesTest, WhoisOfANickNotOnIrcShowsTheErrorAndStaysPending) {
