@@ -28,6 +28,11 @@ void Client::WireReplies() {
 
     isonReply_ = std::make_unique<IsonReply>(status_, events_, *inquiries_);
     isonReply_->Install(table);
+    IsonReply* isonReply = isonReply_.get();
+    connect(session, &IrcSession::LineSent, this,
+            [isonReply](const QByteArray& line) { Guarded([&] { isonReply->NoteSent(line); }); });
+    connect(session, &IrcSession::SessionEnded, this,
+            [isonReply] { Guarded([&] { isonReply->ForgetQuestions(); }); });
 
     // Only the error numbers nobody else handles, in whatever order rows are added.
     errorReplies_ = std::make_unique<ErrorReplies>(status_);

@@ -13,7 +13,18 @@ IsonReply::IsonReply(StatusHistory& status, ProgramEvents& events, Inquiries& in
 
 void IsonReply::Install(ReplyTable& table) {
     // An empty answer is an answer too: nobody of the list is on IRC.
-    table.Add("303", 3, [this](const ServerLine& line) { Apply(line.text); });
+    table.Add("303", 3, [this](const ServerLine& line) {
+        if (pendingQuestions_ == 0)
+            return; // nobody asked
+        --pendingQuestions_;
+        Apply(line.text);
+    });
+}
+
+void IsonReply::NoteSent(const QByteArray& line) {
+    const QByteArray command = line.left(line.indexOf(' ')).toUpper();
+    if (command == "ISON" && pendingQuestions_ < kMaxPendingQuestions)
+        ++pendingQuestions_;
 }
 
 void IsonReply::Apply(const QByteArray& text) {

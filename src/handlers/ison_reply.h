@@ -10,14 +10,22 @@ class ProgramEvents;
 class StatusHistory;
 
 // The ISON answer (303) applied to the notify list: who came on IRC, who left, and the
-// radar inquiries that fill the details of each arrival.
+// radar inquiries that fill the details of each arrival. Only an answer to a question we
+// asked counts: an unsolicited 303 would otherwise mark the whole list as gone.
 class IsonReply {
 public:
+    // Questions awaiting their answer beyond which another is not counted.
+    static constexpr int kMaxPendingQuestions = 16;
+
     IsonReply(StatusHistory& status, ProgramEvents& events, Inquiries& inquiries);
     // Adds the row 303.
     void Install(ReplyTable& table);
     // Null until the notify list exists: the answers are then dropped.
     void SetView(NotifyView* view) { view_ = view; }
+    // A line written to the server: an ISON is a question whose answer is awaited.
+    void NoteSent(const QByteArray& line);
+    // The session ended: no answer is awaited any more.
+    void ForgetQuestions() { pendingQuestions_ = 0; }
     // text: the nicks on IRC, separated by blanks.
     void Apply(const QByteArray& text);
 
@@ -26,6 +34,7 @@ private:
     ProgramEvents& events_;
     Inquiries& inquiries_;
     NotifyView* view_ = nullptr;
+    int pendingQuestions_ = 0;
 };
 
 } // namespace norvu

@@ -92,6 +92,13 @@ protected:
             raised.append(text);
         });
 
+        LogIn();
+        chat = client->Chats().OpenChannelChat("#here");
+    }
+
+    // Connects and logs in; what that wrote, said and raised is forgotten.
+    void LogIn() {
+        IrcSession& session = client->Session();
         EXPECT_TRUE(session.Connect("irc.test", "6667", "Test - irc").isEmpty());
         link->events.lookupDone(0, "127.0.0.1");
         link->Connect();
@@ -101,7 +108,6 @@ protected:
         motd.clear();
         raised.clear();
         statusBefore = client->Status().Lines().size();
-        chat = client->Chats().OpenChannelChat("#here");
     }
 
     void Receive(const QByteArrayList& lines) {
@@ -109,6 +115,11 @@ protected:
             link->Feed(line + "\r\n");
     }
     QStringList Status() const { return client->Status().Lines().mid(statusBefore); }
+    // Asks the server who of the notify list is on IRC, as the notify list's poll does.
+    void AskIson() {
+        client->Session().SendServerLine("ISON Alice bob Bo Carol");
+        EXPECT_EQ(link->TakeLines(), QByteArrayList{"ISON Alice bob Bo Carol"});
+    }
     QStringList ChatText() const { return ChatLines(chat); }
     Inquiries& Inquiry() { return client->Inquiry(); }
 
@@ -317,6 +328,7 @@ TEST_F(NumericRepliesTest, IsonAnswerMarksArrivalsAndDepartures) {
 
     // The first answer after connecting: those online are "on IRC", matched ignoring case
     // and by whole names only (Bo is not bob).
+    AskIson();
     Receive({":irc.test 303 Me :ALICE bob"});
     EXPECT_EQ(view.Online(), (QStringList{"Alice", "bob"}));
     EXPECT_EQ(Status(), (QStringList{"alice is on IRC.", "bob is on IRC.", "carol has Left IRC."}));
@@ -333,6 +345,7 @@ TEST_F(NumericRepliesTest, IsonAnswerMarksArrivalsAndDepartures) {
     // Later arrivals have joined; those still online are left alone.
     statusBefore = client->Status().Lines().size();
     raised.clear();
+    AskIson();
     Receive({":irc.test 303 Me :bob bo"});
     EXPECT_EQ(view.Online(), (QStringList{"bob", "Bo"}));
     EXPECT_EQ(Status(), (QStringList{"alice has Left IRC.", "bo has joined IRC."}));
@@ -340,6 +353,7 @@ TEST_F(NumericRepliesTest, IsonAnswerMarksArrivalsAndDepartures) {
     EXPECT_EQ(view.rows[1].detailClears, 1);
 
     // An empty answer: everybody has left.
+    AskIson();
     Receive({":irc.test 303 Me :"});
     EXPECT_TRUE(view.Online().isEmpty());
     EXPECT_EQ(view.refreshes, 3);
@@ -348,10 +362,46 @@ TEST_F(NumericRepliesTest, IsonAnswerMarksArrivalsAndDepartures) {
 TEST_F(NumericRepliesTest, IsonAnswerForAnEmptyNotifyListOnlyClearsTheFirstCheck) {
     FakeNotifyView view;
     client->IsonHandler().SetView(&view);
+    AskIson();
     Receive({":irc.test 303 Me :someone"});
     EXPECT_FALSE(view.firstCheck);
     EXPECT_EQ(view.refreshes, 1);
     EXPECT_TRUE(Status().isEmpty());
+}
+
+// Only the answer to a question we asked counts: 303 lines nobody asked for (a hostile
+// server, an answer counted already) change nothing, also after the session ended.
+TEST_F(NumericRepliesTest, UnsolicitedIsonAnswersChangeNothing) {
+    FakeNotifyView view;
+    view.rows = {{"Alice", true}, {"bob"}};
+    client->IsonHandler().SetView(&view);
+    const auto unchanged = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(view.Online(), QStringList{"Alice"});
+        EXPECT_TRUE(view.firstCheck);
+        EXPECT_EQ(view.refreshes, 0);
+        EXPECT_TRUE(Status().isEmpty());
+        EXPECT_TRUE(raised.isEmpty());
+        EXPECT_TRUE(link->TakeLines().isEmpty());
+    };
+    Receive({":irc.test 303 Me :bob", ":irc.test 303 Me :"});
+    unchanged("before any question");
+
+    AskIson();
+    Receive({":irc.test 303 Me :Alice bob", ":irc.test 303 Me :"});
+    EXPECT_EQ(view.Online(), (QStringList{"Alice", "bob"}));
+    EXPECT_EQ(view.refreshes, 1); // the second answer was not asked for
+    EXPECT_EQ(link->TakeLines(), QByteArrayList{"WHOIS bob"}); // the radar of an arrival
+
+    // A question whose session ended awaits no answer in the next one.
+    AskIson();
+    client->Session().Disconnect();
+    LogIn();
+    view.rows = {{"Alice", true}, {"bob"}};
+    view.firstCheck = true;
+    view.refreshes = 0;
+    Receive({":irc.test 303 Me :bob"});
+    unchanged("in the next session");
 }
 
 TEST_F(NumericRepliesTest, ChannelListRepliesReachTheChannelList) {
