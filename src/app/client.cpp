@@ -113,9 +113,11 @@ void Client::WireServerList() {
             [this](bool on) { Guarded([&] { servers_->SetConnectEnabled(on); }); });
     connect(session, &IrcSession::DisconnectEnabledChanged, this,
             [this](bool on) { Guarded([&] { servers_->SetDisconnectEnabled(on); }); });
-    // The server confirmed a nickname (and may have added it to the list).
+    // The server named us; a nickname we had asked for joins the list.
     connect(session, &IrcSession::NicknamePanelChanged, this,
-            [this] { Guarded([&] { nicknames_->Refresh(); }); });
+            [this] { Guarded([&] { nicknames_->ShowCurrentNick(); }); });
+    connect(session, &IrcSession::RequestedNickGranted, this,
+            [this](const QString& nick) { Guarded([&] { nicknames_->Add(nick); }); });
 
     startup_.InsertAfter(QStringLiteral("read settings"),
                          QStringLiteral("nicknames and recent servers"), [this] {

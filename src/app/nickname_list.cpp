@@ -26,12 +26,22 @@ int NicknameList::Add(const QString& text) {
     if (nick.isEmpty())
         return -1;
     // A second copy would make the next-nickname walk try the same name twice.
-    if (!settings_.nicks.contains(nick)) {
-        settings_.nicks << nick;
-        Sort();
-        emit NicksChanged();
+    const qsizetype listed = settings_.nicks.indexOf(nick);
+    if (listed >= 0)
+        return int(listed);
+    if (settings_.nicks.size() >= kMaxNicknames) {
+        if (hooks_.addStatus)
+            hooks_.addStatus(QStringLiteral("The Nickname list is full: ") + nick +
+                             QStringLiteral(" was not added."));
+        return -1;
     }
-    return int(settings_.nicks.indexOf(nick));
+    // Inserted in place, after the names it sorts equal to, as a stable sort would put it.
+    const auto at =
+        std::upper_bound(settings_.nicks.begin(), settings_.nicks.end(), nick, NicknamePrecedes);
+    const int row = int(at - settings_.nicks.begin());
+    settings_.nicks.insert(row, nick);
+    emit NickInserted(row);
+    return row;
 }
 
 int NicknameList::Delete(QList<int> rows) {

@@ -17,6 +17,9 @@ bool NicknamePrecedes(const QString& a, const QString& b);
 class NicknameList : public QObject {
     Q_OBJECT
 public:
+    // Names the list holds; it is saved in norvu.ini and read back at start.
+    static constexpr qsizetype kMaxNicknames = 100;
+
     struct Hooks {
         std::function<bool()> isConnected;
         std::function<void(const QString& text)> addStatus;
@@ -29,7 +32,8 @@ public:
     QString CurrentNick() const { return settings_.currentNick; }
     QString PanelText() const { return QStringLiteral("Your Nickname is: ") + CurrentNick(); }
 
-    // "Add Nickname": the trimmed text, unless it is blank. Returns the new row or -1.
+    // "Add Nickname", and a nickname the server granted us on our asking: the trimmed
+    // text, unless it is blank, listed already or the list is full. Returns its row or -1.
     int Add(const QString& text);
     // "Delete Nickname": removes the given rows, but never the last nickname left; then
     // changes to the current nickname (or the first one when it went). Returns the row to
@@ -37,14 +41,19 @@ public:
     int Delete(QList<int> rows);
     // Not connected: the nickname changes at once. Connected: the server is asked.
     void ChangeNick(const QString& nick);
-    // The session changed the nickname or the list (the server confirmed a NICK).
+    // The settings were read: the list and the nickname are shown afresh.
     void Refresh();
+    // The session changed the nickname (the server named us).
+    void ShowCurrentNick() { emit CurrentNickChanged(PanelText()); }
     // The "Invisible." option: asks for the user mode at once (sent only while connected).
     void SetInvisible(bool on);
     bool Invisible() const { return settings_.invisible; }
 
 signals:
+    // The whole list changed (read, rows deleted).
     void NicksChanged();
+    // One name was added at row; the rest kept their order.
+    void NickInserted(int row);
     void CurrentNickChanged(const QString& panelText);
 
 private:

@@ -107,7 +107,9 @@ void ReadSound(const IniFile& ini, const QString& programFolder, SoundSettings& 
 }
 
 void ReadUser(const IniFile& ini, SessionSettings& session) {
-    session.nicks = SplitTerminatedList(ini.ReadString(kUser, "nicks"));
+    // A list that grew past its bound (an older version kept every forced rename) is cut.
+    session.nicks =
+        SplitTerminatedList(ini.ReadString(kUser, "nicks")).mid(0, NicknameList::kMaxNicknames);
     const QString lastNick = ini.ReadString(kUser, "lastnick", QStringLiteral("Yournick"));
     const qsizetype index = session.nicks.indexOf(lastNick);
     if (index >= 0)

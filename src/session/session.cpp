@@ -170,6 +170,7 @@ void IrcSession::OnConnected() {
     firstTriedNick_ = settings_.currentNick;
     lastTriedNick_ = settings_.currentNick;
     nickAttempts_ = 0;
+    requestedNicks_.Clear();
     nickTaken_ = false;
     SendServerLine(lines::Nick(OwnNick()));
     const QString name =
@@ -336,6 +337,7 @@ void IrcSession::PumpSendQueue() {
     const QList<QByteArray> ready = sendQueue_.TakeReady(now);
     for (const QByteArray& line : ready) {
         link_->Write(line + "\r\n");
+        requestedNicks_.NoteSent(line);
         emit LineSent(line);
         if (raw_.ShowRawData())
             raw_.RawLog(line, RawDirection::User);

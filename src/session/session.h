@@ -6,6 +6,7 @@
 #include "session/port_choice.h"
 #include "session/raw_data.h"
 #include "session/reply_table.h"
+#include "session/requested_nicks.h"
 #include "session/send_queue.h"
 #include "session/server_line_sender.h"
 #include "session/server_link.h"
@@ -113,7 +114,8 @@ public:
     // The nickname after nick in the nickname list (wrapping), or the first one.
     QString NextNick(const QString& nick) const;
     // The server confirmed a new nickname of the user (a NICK line of ours): it becomes
-    // current, joins the nickname list when missing and shows in the nickname panel.
+    // current and shows in the nickname panel; when we had asked for it,
+    // RequestedNickGranted tells the nickname list.
     void AdoptNick(const QByteArray& nick);
 
     // --- entries for the line path (also used by tests, the fuzz target and benchmarks)
@@ -138,6 +140,8 @@ signals:
     void DisconnectEnabledChanged(bool enabled);
     // The nickname panel's text: "Your Nickname is: " + nick.
     void NicknamePanelChanged(const QString& text);
+    // The server granted a nickname we had asked for (not one it forced on us).
+    void RequestedNickGranted(const QString& nick);
     // A line for the "Message of the Day" view, and its emptying.
     void ServerTextAdded(const QString& text);
     void ServerTextCleared();
@@ -206,6 +210,7 @@ private:
     QByteArray serverPrefix_;
     bool nickTaken_ = false; // a server line addressed to our nickname has arrived
     int nickAttempts_ = 0;   // refusals while logging in, to stop walking the list
+    RequestedNicks requestedNicks_;
     QString ownAddress_;
 
     LineFramer framer_;

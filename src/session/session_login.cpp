@@ -96,6 +96,7 @@ void IrcSession::NickRefusedBeforeLogin(const QString& refused) {
 }
 
 void IrcSession::OnNickInUse(const ServerLine& line) {
+    requestedNicks_.Forget(line.Words().constFirst());
     const QString refused = DecodeProtocolText(line.Words().constFirst());
     if (LoginCompleted())
         status_.AddStatus(refused + QStringLiteral(" is already in use."));
@@ -104,6 +105,7 @@ void IrcSession::OnNickInUse(const ServerLine& line) {
 }
 
 void IrcSession::OnNickUnusable(const ServerLine& line) {
+    requestedNicks_.Forget(line.Words().constFirst());
     const QString refused = DecodeProtocolText(line.Words().constFirst());
     status_.AddStatus(refused + QStringLiteral(" cannot be used as a Nickname."));
 }
@@ -139,9 +141,9 @@ void IrcSession::SetOwnNick(const QByteArray& nick) {
 void IrcSession::AdoptNick(const QByteArray& bytes) {
     SetOwnNick(bytes);
     const QString nick = settings_.currentNick;
-    if (!settings_.nicks.contains(nick))
-        settings_.nicks.append(nick);
     emit NicknamePanelChanged(QStringLiteral("Your Nickname is: ") + nick);
+    if (requestedNicks_.Take(bytes))
+        emit RequestedNickGranted(nick);
 }
 
 } // namespace norvu

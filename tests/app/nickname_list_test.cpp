@@ -80,3 +80,21 @@ TEST(NicknameList, InvisibleNamesTheNickWithTheBytesTheServerKnows) {
     list.SetInvisible(false);
     EXPECT_EQ(wire.sent, (QList<QByteArray>{"MODE j\xe9r\xf4me +i", "MODE j\xe9r\xf4me -i"}));
 }
+
+TEST(NicknameList, HoldsAtMostAHundredNames) {
+    SessionSettings settings;
+    for (int i = 0; i < NicknameList::kMaxNicknames; ++i)
+        settings.nicks << QStringLiteral("n%1").arg(i, 3, 10, QLatin1Char('0'));
+    Wire wire;
+    NicknameList list(settings, wire, wire, wire.Hooks());
+    QSignalSpy inserted(&list, &NicknameList::NickInserted);
+    EXPECT_EQ(list.Add("n050"), 50); // listed already: found, not added
+    EXPECT_EQ(list.Add("extra"), -1);
+    EXPECT_EQ(settings.nicks.size(), NicknameList::kMaxNicknames);
+    EXPECT_FALSE(settings.nicks.contains("extra"));
+    EXPECT_EQ(inserted.count(), 0);
+    EXPECT_EQ(wire.status, QStringList{"The Nickname list is full: extra was not added."});
+    list.Delete({0});
+    EXPECT_EQ(list.Add("extra"), 0);
+    EXPECT_EQ(inserted.count(), 1);
+}

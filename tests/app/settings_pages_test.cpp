@@ -132,6 +132,19 @@ TEST_F(YouPageFixture, AddNicknameDialogAddsTheTrimmedName) {
     EXPECT_EQ(Shown().size(), 4);
 }
 
+// A name added (by the user or granted by the server) is inserted as one row: the rows
+// shown stay the same items and the selection stays, rather than the list being rebuilt.
+TEST_F(YouPageFixture, AnAddedNameIsInsertedWithoutRebuildingTheList) {
+    QListWidget* list = page->Nicknames();
+    QListWidgetItem* alice = list->item(0);
+    QListWidgetItem* carol = list->item(2);
+    EXPECT_EQ(nicks->Add("Bea"), 1);
+    EXPECT_EQ(Shown(), (QStringList{"alice", "Bea", "bob", "carol"}));
+    EXPECT_EQ(list->item(0), alice);
+    EXPECT_EQ(list->item(3), carol);
+    EXPECT_EQ(list->currentItem()->text(), "bob");
+}
+
 TEST_F(YouPageFixture, DoubleClickChangesNickAndDeleteKeepsOne) {
     QListWidget* list = page->Nicknames();
     const QRect carol = list->visualItemRect(list->item(2));

@@ -1,3 +1,4 @@
+#include "app/nickname_list.h"
 #include "app/settings.h"
 
 #include <QDir>
@@ -72,6 +73,20 @@ TEST(Settings, StartupCases) {
         {"unknown lastnick selects the first nick in sorted order",
          "[USER]\nnicks=zed,Bob,alice,\nlastnick=zz\n",
          [](const Settings& s) { EXPECT_EQ(s.session.currentNick, "alice"); }},
+        // An older version saved every nick the server forced on us.
+        {"a nickname list past its bound keeps its first hundred",
+         "[USER]\nnicks=" + QByteArray("forced,").repeated(3) +
+             [] {
+                 QByteArray many;
+                 for (int i = 0; i < 10000; ++i)
+                     many += "n" + QByteArray::number(i) + ',';
+                 return many;
+             }() +
+             "\n",
+         [](const Settings& s) {
+             ASSERT_EQ(s.session.nicks.size(), NicknameList::kMaxNicknames);
+             EXPECT_EQ(s.session.nicks.last(), "n96");
+         }},
         {"notifies keep the piece after the last comma", "[NOTIFY]\nnotifies=x,y\n",
          [](const Settings& s) {
              EXPECT_EQ(s.notify.notifies, (QStringList{"x", "y"}));

@@ -1,5 +1,6 @@
 // The user's nickname keeps the bytes the server sent: a nick that is not UTF-8 must still
 // be recognised as ours in the lines that follow.
+#include "app/nickname_list.h"
 #include "chat/chat_registry.h"
 #include "support/fake_link_client.h"
 
@@ -26,6 +27,35 @@ TEST(OwnNick, ALatin1NickAfterNickStillMatchesItself) {
     link->Feed(":J\xf6rg!u@h NICK :Back\r\n");
     EXPECT_EQ(session.CurrentNick(), "Back");
     EXPECT_EQ(session.OwnNick(), "Back");
+}
+
+// A server renaming us again and again must not fill the saved nickname list: only a
+// nickname we asked for (a NICK line of ours, not refused) joins it once granted.
+TEST(OwnNick, OnlyNicknamesWeAskedForJoinTheList) {
+    FakeLinkClient world;
+    world.LogIn();
+    FakeLink* link = world.link;
+    IrcSession& session = world.Session();
+    NicknameList& nicknames = world.client->Nicknames();
+    // Ten seconds between two sends: the flood pacing never holds a line back.
+    session.SetClock([nowMs = qint64(0)]() mutable { return nowMs += 10000; });
+
+    link->Feed(":Me!u@h NICK :Forced0\r\n");
+    for (int i = 1; i < 2000; ++i)
+        link->Feed(":Forced" + QByteArray::number(i - 1) + "!u@h NICK :Forced" +
+                   QByteArray::number(i) + "\r\n");
+    EXPECT_EQ(session.CurrentNick(), "Forced1999");
+    EXPECT_EQ(nicknames.Nicks(), QStringList{"Me"});
+
+    nicknames.ChangeNick("Asked");
+    nicknames.ChangeNick("Taken");
+    EXPECT_EQ(link->TakeLines(), (QByteArrayList{"NICK Asked", "NICK Taken"}));
+    link->Feed(":irc.test 433 Forced1999 Taken :Nickname is already in use\r\n");
+    link->Feed(":Forced1999!u@h NICK :asked\r\n");
+    link->Feed(":asked!u@h NICK :Taken\r\n");
+    EXPECT_EQ(session.CurrentNick(), "Taken");
+    // Granted as the server spells it; the refused one was forced on us afterwards.
+    EXPECT_EQ(nicknames.Nicks(), (QStringList{"asked", "Me"}));
 }
 
 } // namespace norvu::test

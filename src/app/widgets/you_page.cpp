@@ -1,8 +1,8 @@
 #include "app/widgets/you_page.h"
 
-#include "base/guard.h"
 #include "app/nickname_list.h"
 #include "app/widgets/add_nickname_dialog.h"
+#include "base/guard.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -59,6 +59,9 @@ YouPage::YouPage(NicknameList& nicks, SessionSettings& session, QWidget* parent)
             [this](bool on) { Guarded([&] { nicks_.SetInvisible(on); }); });
     connect(&nicks, &NicknameList::NicksChanged, this,
             [this] { Guarded([&] { ShowNicknames(); }); });
+    // One name added: one row inserted, the others and the selection stay as they are.
+    connect(&nicks, &NicknameList::NickInserted, this,
+            [this](int row) { Guarded([&] { list_->insertItem(row, nicks_.Nicks().at(row)); }); });
     connect(&nicks, &NicknameList::CurrentNickChanged, this,
             [this](const QString& text) { Guarded([&] { nickLabel_->setText(text); }); });
     ShowNicknames();
