@@ -142,21 +142,23 @@ class DesktopTest(unittest.TestCase):
         self.addCleanup(watcher.Close)
         watcher.Send("JOIN #norvu")
         watcher.Expect(lambda w: w[1] == "366", "the end of the names")
-        self.Write("norvu.ini", "[USER]\nnicks=Ada,\nlastnick=Ada\n")
+        # Every chat is logged: its log file tells that it has opened.
+        self.Write("norvu.ini", "[USER]\nnicks=Ada,\nlastnick=Ada\n[MISC]\nautolog=1\n")
         self.Write("nrvsrvs.txt", "SERVER LIST\r\n\tLocal\r\n")
+        logs = os.path.join(self.home, "logs")
         program = self.Start(f"irc://127.0.0.1:{server.port}/#norvu")
-        watcher.Expect(lambda w: w[:3] == ["Ada", "JOIN", "#norvu"], "the program's join", TIMEOUT)
         window = WaitFor(lambda: next(iter(self.xvfb.WindowTitles()), None), "the window")
         # The desktop gives the window the keyboard; where the typing goes inside it is ours.
         self.xvfb.Run("xdotool", "windowfocus", "--sync", window)
-        time.sleep(1)  # the chat comes up when the program has seen its join
+        watcher.Expect(lambda w: w[:3] == ["Ada", "JOIN", "#norvu"], "the program's join", TIMEOUT)
+        WaitFor(lambda: os.path.isdir(logs) and os.listdir(logs), "the chat of #norvu")
         self.Type("hello from the desktop")
         said = watcher.Expect(lambda w: w[:2] == ["Ada", "PRIVMSG"], "the first line", TIMEOUT)
         self.assertEqual(said[2:], ["#norvu", "hello from the desktop"], program.Output())
 
         # A private chat that someone else opens does not take the keyboard away.
         watcher.Send("PRIVMSG Ada :psst")
-        time.sleep(1)
+        WaitFor(lambda: len(os.listdir(logs)) >= 2, "the private chat")
         self.Type("still in the channel")
         said = watcher.Expect(lambda w: w[:2] == ["Ada", "PRIVMSG"], "the next line", TIMEOUT)
         self.assertEqual(said[2:], ["#norvu", "still in the channel"], program.Output())
