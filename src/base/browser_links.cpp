@@ -20,7 +20,20 @@ bool IsSchemeName(QStringView name) {
     return true;
 }
 
+bool IsBrowserScheme(const QString& scheme) {
+    return scheme == u"http" || scheme == u"https" || scheme == u"ftp";
+}
+
 } // namespace
+
+bool IsWebAddress(const QString& address) {
+    static const char* const starts[] = {"http://", "https://", "ftp://", "www."};
+    for (const char* start : starts) {
+        if (address.startsWith(QLatin1StringView(start), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
 
 // The scheme counts only when it is followed by "/" (so "host:8080/x" and a colon later
 // in a path are not taken for one), and the slashes only right after it.
@@ -57,7 +70,14 @@ QString RewriteWebAddress(const QString& address) {
 }
 
 void OpenWebLink(const QString& address, const std::function<void(const QString&)>& addStatus) {
-    const QUrl url(RewriteWebAddress(address), QUrl::TolerantMode);
+    if (!IsWebAddress(address))
+        return;
+    // "www.a:/x" would read as the scheme "www.a"; a www. address is always http.
+    const bool bare = address.startsWith(u"www.", Qt::CaseInsensitive);
+    const QUrl url(RewriteWebAddress(bare ? QStringLiteral("http://") + address : address),
+                   QUrl::TolerantMode);
+    if (url.isValid() && !IsBrowserScheme(url.scheme()))
+        return;
     if (!url.isValid() || !QDesktopServices::openUrl(url)) {
         if (addStatus)
             addStatus(QStringLiteral("Unable to find Browser."));

@@ -11,8 +11,14 @@ namespace norvu {
 // "http://www.a.org/x"; "HTTP://Example.com" gives "http://Example.com/".
 QString RewriteWebAddress(const QString& address);
 
-// Opens the rewritten address in the user's web browser. When that fails, addStatus
-// (when set) gets "Unable to find Browser.".
+// True when an address may go to the browser: it starts with http://, https://, ftp:// or
+// www. (ignoring case). An address with any other scheme (file:, javascript:, a scheme
+// some local program registered) is not opened, whatever else it contains.
+bool IsWebAddress(const QString& address);
+
+// Opens the rewritten address in the user's web browser. An address that is no web address
+// is not opened and nothing is said. When opening fails, addStatus (when set) gets
+// "Unable to find Browser.".
 void OpenWebLink(const QString& address, const std::function<void(const QString&)>& addStatus);
 
 } // namespace norvu

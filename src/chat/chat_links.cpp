@@ -10,13 +10,25 @@ bool EndsWithSpace(const QString& text) {
     return text.endsWith(u' ');
 }
 
-bool IsWebToken(const QString& token) {
-    static const char* const markers[] = {"www.", "http://", "https://", "ftp://"};
-    for (const char* marker : markers) {
-        if (token.contains(QLatin1StringView(marker), Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
+// What the common servers announce, for links in views that know no server.
+const ServerTraits& CommonTraits() {
+    static const ServerTraits common;
+    return common;
+}
+
+// A link target ends at the first ",": "#help,0" would otherwise join every channel and
+// "bob,#ops" address two targets with every line.
+QString CutAtComma(const QString& target) {
+    const qsizetype comma = target.indexOf(u',');
+    return comma < 0 ? target : target.first(comma);
+}
+
+// The channel a token names: the token, or what follows a status mark ("@#ops", "+#voiced",
+// or a mark the server announced) when that is a channel.
+QByteArray ChannelOfToken(const QByteArray& token, const ServerTraits& traits) {
+    if (token.size() > 1 && (token[0] == '@' || token[0] == '+') && traits.IsChannel(token.mid(1)))
+        return token.mid(1);
+    return traits.ChannelOfTarget(token);
 }
 
 // The first space-terminated token of the word's line: who said it ("<nick>").
@@ -42,14 +54,22 @@ QByteArray AsciiLower(QByteArray bytes) {
     return bytes;
 }
 
-void Classify(const ChatTextModel& model, int word, ChatLink& link) {
+void Classify(const ChatTextModel& model, int word, const ServerTraits& traits, ChatLink& link) {
     const QString& token = link.token;
-    if (IsWebToken(token)) {
+    const QString address = StripEnclosingPunctuation(token);
+    if (IsWebAddress(address)) {
         link.kind = LinkKind::Web;
-        link.target = StripEnclosingPunctuation(token);
-    } else if (token.startsWith(u'#') || token.startsWith(u"@#") || token.startsWith(u"+#")) {
-        link.kind = LinkKind::Channel;
-        link.target = token.startsWith(u'#') ? token : token.sliced(1);
+        link.target = address;
+        return;
+    }
+    const QByteArray tokenBytes = ProtocolBytes(CutAtComma(token), link.encoding);
+    const QByteArray channel = ChannelOfToken(tokenBytes, traits);
+    if (!channel.isEmpty()) {
+        if (traits.IsJoinableChannel(channel)) {
+            link.kind = LinkKind::Channel;
+            link.target = link.encoding == LineEncoding::Latin1 ? QString::fromLatin1(channel)
+                                                                : QString::fromUtf8(channel);
+        }
     } else if (token.contains(u".wav", Qt::CaseInsensitive) ||
                token.contains(u".mid", Qt::CaseInsensitive)) {
         link.speaker = LineSpeaker(model, word);
@@ -58,14 +78,17 @@ void Classify(const ChatTextModel& model, int word, ChatLink& link) {
             link.target = token;
         }
     } else if (token.size() > 2 && token.startsWith(u'<') && token.endsWith(u'>')) {
-        link.kind = LinkKind::Nick;
-        link.target = token.sliced(1, token.size() - 2);
+        const QString nick = CutAtComma(token.sliced(1, token.size() - 2));
+        if (IsNickLinkTarget(ProtocolBytes(nick, link.encoding), traits)) {
+            link.kind = LinkKind::Nick;
+            link.target = nick;
+        }
     }
 }
 
 } // namespace
 
-ChatLink FindLink(const ChatTextModel& model, int word) {
+ChatLink FindLink(const ChatTextModel& model, int word, const ServerTraits& traits) {
     ChatLink link;
     if (word < 0 || word >= model.WordCount())
         return link;
@@ -98,8 +121,29 @@ ChatLink FindLink(const ChatTextModel& model, int word) {
     link.lastWord = last;
     link.token = token.trimmed();
     link.encoding = model.Encoding(word);
-    Classify(model, word, link);
+    Classify(model, word, traits, link);
     return link;
+}
+
+ChatLink FindLink(const ChatTextModel& model, int word) {
+    return FindLink(model, word, CommonTraits());
+}
+
+bool IsNickLinkTarget(const QByteArray& nick, const ServerTraits& traits) {
+    if (nick.isEmpty() || traits.IsChannel(nick))
+        return false;
+    // Separators of lists, prefixes and masks, and anything blank or unprintable.
+    for (char c : nick) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= ' ' || u == 0x7F || c == ',' || c == ':' || c == '!' || c == '@' || c == '*' ||
+            c == '?')
+            return false;
+    }
+    return true;
+}
+
+const ServerTraits& LinkTraits(const ChatLinkActions& actions) {
+    return actions.serverTraits ? actions.serverTraits() : CommonTraits();
 }
 
 QString StripEnclosingPunctuation(const QString& token) {
@@ -135,12 +179,15 @@ QString SoundRequestLine(const QString& nick, const QString& file) {
 
 void ActOnLink(const ChatLink& link, bool leftButton, const ChatLinkActions& actions) {
     const QByteArray target = ProtocolBytes(link.target, link.encoding);
+    const ServerTraits& traits = LinkTraits(actions);
     switch (link.kind) {
     case LinkKind::Channel:
-        if (actions.joinChannel)
+        if (actions.joinChannel && traits.IsJoinableChannel(target))
             actions.joinChannel(target);
         break;
     case LinkKind::Web:
+        if (!IsWebAddress(link.target))
+            break;
         if (actions.openWebLink)
             actions.openWebLink(link.target);
         else
@@ -152,7 +199,7 @@ void ActOnLink(const ChatLink& link, bool leftButton, const ChatLinkActions& act
         break;
     case LinkKind::Nick: {
         const QByteArray own = actions.ownNick ? actions.ownNick() : QByteArray();
-        if (AsciiLower(target) == AsciiLower(own))
+        if (!IsNickLinkTarget(target, traits) || AsciiLower(target) == AsciiLower(own))
             break;
         if (leftButton && actions.requestPrivateChat)
             actions.requestPrivateChat(target);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/chat_text_model.h"
+#include "session/server_traits.h"
 
 #include <QByteArray>
 #include <QString>
@@ -16,8 +17,10 @@ struct ChatLink {
     LinkKind kind = LinkKind::None;
     int firstWord = -1;
     int lastWord = -1;
-    QString token;   // the whole token as shown, trimmed
-    QString target;  // channel without "@"/"+", nick without brackets, address, or file
+    QString token; // the whole token as shown, trimmed
+    // Channel without its status mark, nick without brackets (both cut at the first ","),
+    // web address without the punctuation around it, or file.
+    QString target;
     QString speaker; // wav links: the nick that offered the file
     LineEncoding encoding = LineEncoding::Utf8;
 
@@ -28,8 +31,16 @@ struct ChatLink {
 };
 
 // The token around a word (words joined up to the spaces that end them, within the
-// line) and its kind, or a ChatLink without kind.
+// line) and its kind, or a ChatLink without kind. Text from the network decides what the
+// click sends, so only what is safe to act on is a link: a web address that starts with
+// http://, https://, ftp:// or www.; a name the server's channel types make a channel that
+// can be joined on its own; a nick that names one user. The traits are the server's (the
+// common servers' until it announced its own).
+ChatLink FindLink(const ChatTextModel& model, int word, const ServerTraits& traits);
 ChatLink FindLink(const ChatTextModel& model, int word);
+
+// True when a nick link may be acted on: one nick, not a list, a channel or a mask.
+bool IsNickLinkTarget(const QByteArray& nick, const ServerTraits& traits);
 
 // A web token without the punctuation around it: "(www.a.org)." gives "www.a.org". A
 // closing parenthesis that pairs with one inside the address stays.
@@ -50,12 +61,18 @@ struct ChatLinkActions {
     std::function<void(const QString& address)> openWebLink;
     std::function<void(const QString& text)> addStatus;
     std::function<QByteArray()> ownNick;
+    // The server's traits for telling channels from nicks; the common servers' when unset.
+    std::function<const ServerTraits&()> serverTraits;
 };
+
+const ServerTraits& LinkTraits(const ChatLinkActions& actions);
 
 QString DccChatQuestion(const QString& nick);
 QString SoundRequestLine(const QString& nick, const QString& file);
 
-// Acts on a click on a link; `leftButton` tells a left click from any other.
+// Acts on a click on a link; `leftButton` tells a left click from any other. A link whose
+// target would not have been one (a channel that cannot be joined, a web address of
+// another scheme, a nick that is no nick) does nothing.
 void ActOnLink(const ChatLink& link, bool leftButton, const ChatLinkActions& actions);
 
 } // namespace norvu

@@ -54,6 +54,29 @@ TEST(BrowserLinks, OpensTheRewrittenAddress) {
     EXPECT_TRUE(status.isEmpty());
 }
 
+// Only http, https and ftp reach the browser; anything else is dropped without a word.
+TEST(BrowserLinks, OnlyWebSchemesAreOpened) {
+    UrlCatcher catcher;
+    const QStringList schemes = {"http", "https", "ftp", "file", "javascript", "www.a", "smb"};
+    for (const QString& scheme : schemes)
+        QDesktopServices::setUrlHandler(scheme, &catcher, "Open");
+    QStringList status;
+    const auto addStatus = [&](const QString& s) { status << s; };
+    for (const char* address :
+         {"file:///etc/passwd#www.example.org", "javascript:alert(1)//www.a.org",
+          "smb://host/share", " http://a.org", "www.a:/x", "HTTPS://b.org/", "ftp://c.org/f",
+          "www.d.org"})
+        OpenWebLink(QString::fromUtf8(address), addStatus);
+    for (const QString& scheme : schemes)
+        QDesktopServices::unsetUrlHandler(scheme);
+    QStringList opened;
+    for (const QUrl& url : catcher.opened)
+        opened << url.toString();
+    EXPECT_EQ(opened, (QStringList{"http://www.a/x", "https://b.org/", "ftp://c.org/f",
+                                   "http://www.d.org/"}));
+    EXPECT_TRUE(status.isEmpty());
+}
+
 TEST(BrowserLinks, FailureIsReported) {
     UrlCatcher catcher;
     // A handler that cannot be called makes opening fail, as a missing browser would.

@@ -63,6 +63,93 @@ TEST(ChatLinks, Classification) {
     }
 }
 
+// A line from the network, clicked: what reaches the server or the browser. Only a web
+// address of the browser's schemes opens, only a channel that can be joined on its own is
+// joined and only one nick gets a private chat.
+TEST(ChatLinks, HostileTokensReachOnlySafeActions) {
+    const struct {
+        const char* announced; // the server's 005 tokens ("" for the common servers)
+        const char* token;
+        const char* action; // "" when the click does nothing
+    } cases[] = {
+        {"", "#help,0", "join #help"},
+        {"", "#a,#b", "join #a"},
+        {"", ",#a", ""},
+        {"", "#", ""},
+        {"", "#,0", ""},
+        {"", "@#ops", "join #ops"},
+        {"", "+#voiced", "join #voiced"},
+        {"", "&local", "join &local"},
+        {"CHANTYPES=#", "&local", ""},
+        {"CHANTYPES=#", "!abcdeops", ""},
+        {"CHANTYPES=# STATUSMSG=~@", "~#staff", "join #staff"},
+        {"", "<bob,#ops>", "chat bob"},
+        {"", "<#ops>", ""},
+        {"", "<&ops>", ""},
+        {"", "<:bob>", ""},
+        {"", "<bob!u@h>", ""},
+        {"", "<*>", ""},
+        {"", "<\tbob>", ""},
+        {"", "<,bob>", ""},
+        {"", "(https://a.org/x).", "open https://a.org/x"},
+        {"", "WWW.A.ORG", "open WWW.A.ORG"},
+        {"", "ftp://f.org/pub", "open ftp://f.org/pub"},
+        {"", "file:///etc/passwd#www.example.org", ""},
+        {"", "javascript:alert(1)//www.a.org", ""},
+        {"", "xhttp://a.org", ""},
+        {"", "mailto:me@www.a.org", ""},
+        {"", "smb://host/http://a.org", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.announced) + " " + c.token);
+        ServerTraits traits;
+        traits.ReadSupportLine(c.announced);
+        ChatTextModel model;
+        model.SetViewSize(4000, 400);
+        model.addline(1, QStringLiteral("say ") + QString::fromUtf8(c.token));
+        QStringList done;
+        ChatLinkActions actions;
+        actions.joinChannel = [&](const QByteArray& channel) { done << "join " + channel; };
+        actions.requestPrivateChat = [&](const QByteArray& nick) { done << "chat " + nick; };
+        actions.askDccChat = [&](const QByteArray& nick) { done << "dcc " + nick; };
+        actions.openWebLink = [&](const QString& address) { done << "open " + address; };
+        actions.ownNick = [] { return QByteArray("me"); };
+        actions.serverTraits = [&]() -> const ServerTraits& { return traits; };
+        const ChatLink link = FindLink(model, model.WordCount() - 1, traits);
+        EXPECT_EQ(link.IsLink(), *c.action != 0);
+        ActOnLink(link, true, actions);
+        EXPECT_EQ(done.join(u'|'), QString::fromUtf8(c.action));
+    }
+}
+
+// A click acts only on what a link could have found, whatever the link record says.
+TEST(ChatLinks, ActingChecksTheTargetAgain) {
+    QStringList done;
+    ChatLinkActions actions;
+    actions.joinChannel = [&](const QByteArray& channel) { done << "join " + channel; };
+    actions.requestPrivateChat = [&](const QByteArray& nick) { done << "chat " + nick; };
+    actions.askDccChat = [&](const QByteArray& nick) { done << "dcc " + nick; };
+    actions.openWebLink = [&](const QString& address) { done << "open " + address; };
+    const struct {
+        LinkKind kind;
+        const char* target;
+    } forged[] = {
+        {LinkKind::Channel, "#a,0"},
+        {LinkKind::Channel, "0"},
+        {LinkKind::Web, "file:///etc/passwd"},
+        {LinkKind::Nick, "bob,#ops"},
+        {LinkKind::Nick, "#ops"},
+    };
+    for (const auto& f : forged) {
+        ChatLink link;
+        link.kind = f.kind;
+        link.target = QString::fromUtf8(f.target);
+        ActOnLink(link, true, actions);
+        ActOnLink(link, false, actions);
+    }
+    EXPECT_TRUE(done.isEmpty()) << done.join(u'|').toStdString();
+}
+
 TEST(ChatLinks, TokenJoinsCutWordsButNotLines) {
     ChatTextModel model;
     model.SetViewSize(2000, 400);

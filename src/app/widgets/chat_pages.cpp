@@ -50,6 +50,9 @@ ChatPages::ChatPages(Client& client, ChatArea& area, QWidget& settingsPage)
         client.Status().AddStatus(text);
     };
     hooks.linkActions.ownNick = [&session] { return session.OwnNick(); };
+    hooks.linkActions.serverTraits = [&session]() -> const ServerTraits& {
+        return session.Traits();
+    };
     hooks.requestSound = [this](Tpickeritem& record, const QByteArray& nick, const QString& file) {
         client_.Entry().RequestSound(record, nick, file);
     };

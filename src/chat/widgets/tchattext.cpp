@@ -200,7 +200,7 @@ void Tchattext::Highlight(const ChatLink& link) {
 
 void Tchattext::UpdateHover(QPoint point) {
     mousePosition_ = point;
-    const ChatLink link = FindLink(*model_, model_->LinkWordAt(point));
+    const ChatLink link = FindLink(*model_, model_->LinkWordAt(point), LinkTraits(actions_));
     setCursor(link.IsLink() ? Qt::PointingHandCursor : Qt::ArrowCursor);
     Highlight(link);
 }
@@ -240,7 +240,8 @@ void Tchattext::mousePressEvent(QMouseEvent* event) {
             return;
         }
         if (linksActive_) {
-            const ChatLink link = FindLink(*model_, model_->LinkWordAt(point));
+            const ChatLink link =
+                FindLink(*model_, model_->LinkWordAt(point), LinkTraits(actions_));
             if (link.IsLink()) {
                 ActOnLink(link, event->button() == Qt::LeftButton, actions_);
                 return;
