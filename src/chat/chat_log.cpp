@@ -1,8 +1,10 @@
 #include "chat/chat_log.h"
 
+#include "base/log_escape.h"
 #include "base/protocol_text.h"
 #include "base/status_history.h"
 #include "chat/tpickeritem.h"
+#include "session/raw_data.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -16,7 +18,8 @@ const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
 
 // Writes one line; a failing write ends the log like any other file error.
 bool WriteLogText(QFile& file, const QByteArray& line) {
-    return file.write(line + kLineEnd) == line.size() + kLineEnd.size() && file.flush();
+    const QByteArray text = EscapeLogLine(line) + kLineEnd;
+    return file.write(text) == text.size() && file.flush();
 }
 
 } // namespace
@@ -24,13 +27,31 @@ bool WriteLogText(QFile& file, const QByteArray& line) {
 QString LogFileName(const QByteArray& name) {
     QString text = DecodeProtocolText(name);
     for (QChar& c : text) {
-        if (c == QLatin1Char('/') || c == QChar(0))
+        // Control characters would reach the terminal of whoever lists the folder.
+        if (c == QLatin1Char('/') || c.unicode() < 0x20 || c.unicode() == 0x7F ||
+            (c.unicode() >= 0x80 && c.unicode() <= 0x9F))
             c = QLatin1Char('_');
+    }
+    if (text.toUtf8().size() > kMaxLogNameBytes) {
+        qsizetype bytes = 0;
+        qsizetype end = 0;
+        while (end < text.size()) {
+            const qsizetype step = text[end].isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
+            const qsizetype size = QStringView(text).sliced(end, step).toUtf8().size();
+            if (bytes + size > kMaxLogNameBytes)
+                break;
+            bytes += size;
+            end += step;
+        }
+        text.truncate(end);
     }
     if (text.isEmpty())
         text = QStringLiteral("_");
     else if (text == QLatin1String(".") || text == QLatin1String(".."))
         text.fill(QLatin1Char('_'));
+    // The raw log's name belongs to the raw log, whatever case a file system ignores.
+    else if (text.compare(QLatin1StringView(RawData::kLogBaseName), Qt::CaseInsensitive) == 0)
+        text += QLatin1Char('_');
     return text;
 }
 

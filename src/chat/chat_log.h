@@ -56,8 +56,12 @@ private:
     std::function<QDateTime()> now_;
 };
 
-// A channel or nick as a file name inside the logs folder: a name from the network must
-// never reach outside it, so path separators, NUL and the names "." and ".." are replaced.
+// A channel or nick as a file name inside the logs folder. A name from the network must
+// never reach outside it, nor take the raw log's file, nor put control characters into a
+// listing: "/" and control characters become "_", "." and ".." are renamed, the raw log's
+// name (in any case) gets a "_" added, and the name is cut to kMaxLogNameBytes of UTF-8
+// (between characters) so that the file can be made.
+inline constexpr qsizetype kMaxLogNameBytes = 200;
 QString LogFileName(const QByteArray& name);
 
 } // namespace norvu

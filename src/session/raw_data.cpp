@@ -1,6 +1,7 @@
 #include "session/raw_data.h"
 
 #include "base/irc_chars.h"
+#include "base/log_escape.h"
 
 #include "base/protocol_text.h"
 #include "base/status_history.h"
@@ -22,7 +23,9 @@ RawData::RawData(StatusHistory& status, QObject* parent) : QObject(parent), stat
 RawData::~RawData() = default;
 
 QString RawData::LogFilePath() const {
-    return QDir(programFolder_).filePath(QStringLiteral("logs/Norvuraw.txt"));
+    return QDir(programFolder_)
+        .filePath(QStringLiteral("logs/") + QLatin1StringView(kLogBaseName) +
+                  QStringLiteral(".txt"));
 }
 
 QString RawData::Stamp() const {
@@ -35,7 +38,7 @@ QString RawData::Stamp() const {
 void RawData::WriteLogLine(const QByteArray& line) {
     if (!file_.isOpen())
         return;
-    file_.write(line);
+    file_.write(EscapeLogLine(line));
     file_.write("\n");
     file_.flush(); // the log stays open for the whole run; keep it complete on a crash
 }

@@ -19,6 +19,9 @@ enum class RawDirection { Server, User }; // received, sent
 class RawData : public QObject {
     Q_OBJECT
 public:
+    // The raw log's name in logs/, without ".txt"; no chat log may take it.
+    static constexpr const char* kLogBaseName = "Norvuraw";
+
     explicit RawData(StatusHistory& status, QObject* parent = nullptr);
     ~RawData() override;
 
@@ -28,7 +31,8 @@ public:
     void SetVersionText(const QString& text) { versionText_ = text; }
     QString LogFilePath() const;
 
-    // Records one protocol line: to the log file while logging, to the view while shown.
+    // Records one protocol line: to the log file while logging (control characters in
+    // visible form), to the view while shown.
     void RawLog(const QByteArray& line, RawDirection direction);
 
     void SetShowRawData(bool on) { show_ = on; }

@@ -45,6 +45,17 @@ TEST_F(ChatLogTest, LogHoldsTheLinesAsGivenBetweenStartAndEnd) {
                   When(kEnd) + "\r\n");
 }
 
+TEST_F(ChatLogTest, ControlCharactersAreWrittenVisibly) {
+    Tpickeritem* chat = registry.OpenPrivateChat("\x1b[31mBob", "b@h");
+    registry.WriteChatLine(chat, QByteArray("<Bob> \x1b[2Jgone\rfake"), kOriginOther);
+    registry.CloseAllChats();
+    const QByteArray log = folder.Read("logs/_[31mBob.txt");
+    EXPECT_TRUE(log.startsWith("Logging Started for Private Chat with ^[[31mBob at "))
+        << log.constData();
+    EXPECT_TRUE(log.contains("\r\n<Bob> ^[[2Jgone^Mfake\r\n")) << log.constData();
+    EXPECT_FALSE(log.contains('\x1b'));
+}
+
 TEST_F(ChatLogTest, PrivateAndDccChatsHaveTheirOwnStartLines) {
     registry.OpenPrivateChat("Bob", "b@h");
     EXPECT_TRUE(status.Last().startsWith("Now Logging Private Chat with Bob as "));
@@ -136,7 +147,7 @@ TEST_F(ChatLogTest, APrivateAndADccChatWithOnePartnerShareTheirLogInOrder) {
 struct HostileName {
     const char* label;
     QByteArray name;
-    const char* file;
+    QByteArray file;
 };
 
 class HostileLogNameTest : public ChatLogTest, public ::testing::WithParamInterface<HostileName> {};
@@ -145,19 +156,27 @@ TEST_P(HostileLogNameTest, NameNeverLeavesTheLogsFolder) {
     const HostileName& c = GetParam();
     Tpickeritem* chat = registry.OpenChannelChat(c.name);
     ASSERT_TRUE(chat->logging);
-    EXPECT_EQ(chat->logPath, folder.FilePath(QStringLiteral("logs/") + c.file));
+    const QString file = QStringLiteral("logs/") + QString::fromUtf8(c.file);
+    EXPECT_EQ(chat->logPath, folder.FilePath(file));
     registry.RemoveAllChats();
-    EXPECT_TRUE(folder.Read(QStringLiteral("logs/") + c.file).startsWith("Logging Started"));
+    EXPECT_TRUE(folder.Read(file).startsWith("Logging Started"));
     // Nothing appeared beside the logs folder.
     const QStringList top = QDir(folder.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     EXPECT_EQ(top.size(), 7) << top.join(",").toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, HostileLogNameTest,
-                         ::testing::Values(HostileName{"Traversal", "#../../x", "#.._.._x.txt"},
-                                           HostileName{"DotDot", "..", "__.txt"},
-                                           HostileName{"Dot", ".", "_.txt"},
-                                           HostileName{"Nul", QByteArray("#a\0b", 4), "#a_b.txt"}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Names, HostileLogNameTest,
+    ::testing::Values(HostileName{"Traversal", "#../../x", "#.._.._x.txt"},
+                      HostileName{"DotDot", "..", "__.txt"}, HostileName{"Dot", ".", "_.txt"},
+                      HostileName{"Nul", QByteArray("#a\0b", 4), "#a_b.txt"},
+                      HostileName{"RawLog", "Norvuraw", "Norvuraw_.txt"},
+                      HostileName{"RawLogOtherCase", "nORVURAW", "nORVURAW_.txt"},
+                      HostileName{"Controls", "#\x1b[2J\r\x7f\xc2\x9b", "#_[2J___.txt"},
+                      HostileName{"Long", "#" + QByteArray(300, 'a'),
+                                  "#" + QByteArray(199, 'a') + ".txt"},
+                      HostileName{"LongUtf8", "#" + QByteArray(300, 'e').replace("e", "\xc3\xa9"),
+                                  "#" + QByteArray(99, 'e').replace("e", "\xc3\xa9") + ".txt"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace norvu::test

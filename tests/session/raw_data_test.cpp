@@ -51,6 +51,15 @@ TEST_F(RawDataTest, LogFileHasHeaderLinesAndFooter) {
     EXPECT_TRUE(lines[6].startsWith("Raw Logging Terminated ")) << lines[6].constData();
 }
 
+TEST_F(RawDataTest, ControlCharactersReachTheLogVisibly) {
+    raw.SetLogToFile(true);
+    raw.RawLog(":a!b@c PRIVMSG me :\x1b[2Jhi\rthere", RawDirection::Server);
+    raw.SetLogToFile(false);
+    const QByteArrayList lines = LogLines();
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines[3], ":a!b@c PRIVMSG me :^[[2Jhi^Mthere");
+}
+
 TEST_F(RawDataTest, LoggingAgainAppendsToTheExistingLog) {
     raw.SetLogToFile(true);
     raw.RawLog("first run", RawDirection::Server);
