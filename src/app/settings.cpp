@@ -101,7 +101,10 @@ void ReadSound(const IniFile& ini, const QString& programFolder, SoundSettings& 
         const qsizetype comma = value.indexOf(u',');
         row.path = comma < 0 ? QString() : value.mid(comma + 1).trimmed();
     }
-    sound.pDefaultSoundPath = FolderOr(ini.ReadString(kSound, "pdefaultsoundpath"), programFolder);
+    // Peers ask for files of this folder by name: the program folder itself would offer
+    // them the settings file and the logs.
+    sound.pDefaultSoundPath = FolderOr(ini.ReadString(kSound, "pdefaultsoundpath"),
+                                       programFolder + QStringLiteral("sounds/"));
     sound.pSoundDialogPath = FolderOr(ini.ReadString(kSound, "psounddialogpath"), programFolder);
     sound.soundDialogPath = FolderOr(ini.ReadString(kSound, "sounddialogpath"), programFolder);
 }

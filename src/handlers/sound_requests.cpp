@@ -33,6 +33,11 @@ bool SoundRequests::IsPlainFileName(const QString& name) {
     return true;
 }
 
+bool SoundRequests::IsSoundFileName(const QString& name) {
+    return name.endsWith(QLatin1StringView(".wav"), Qt::CaseInsensitive) ||
+           name.endsWith(QLatin1StringView(".mid"), Qt::CaseInsensitive);
+}
+
 QString SoundRequests::FindSoundFile(const QString& folder, const QString& name) {
     if (folder.isEmpty() || !IsPlainFileName(name))
         return {};
@@ -48,10 +53,10 @@ QString SoundRequests::FindSoundFile(const QString& folder, const QString& name)
 
 void SoundRequests::HandleSoundCtcp(const UserLine& line, const QByteArray& body) {
     const QByteArray fileName = body.mid(6);
-    if (!player_.AllSoundsDisabled()) {
+    const QString name = DecodeProtocolText(fileName.trimmed().toLower());
+    if (!player_.AllSoundsDisabled() && IsSoundFileName(name)) {
         const QString folder = Folder();
-        const QString found =
-            FindSoundFile(folder, DecodeProtocolText(fileName.trimmed().toLower()));
+        const QString found = FindSoundFile(folder, name);
         if (!found.isEmpty())
             player_.PlaySound(QDir(folder).filePath(found));
     }
@@ -77,8 +82,11 @@ void SoundRequests::HandleSoundRequest(const UserLine& line) {
         return;
     if (nick.toLower() != ownNick_.OwnNick().toLower())
         return;
+    const QString name = DecodeProtocolText(fileName);
+    if (!IsSoundFileName(name))
+        return;
     const QString folder = Folder();
-    const QString found = FindSoundFile(folder, DecodeProtocolText(fileName));
+    const QString found = FindSoundFile(folder, name);
     if (!found.isEmpty())
         offerer_.OfferFile(line.nick, found, folder);
 }

@@ -17,7 +17,8 @@ class ProgramEvents;
 
 // Sounds other users ask for: a CTCP SOUND plays a file of the sound folder here, and
 // "!nick file" asks the user named to send that file by DCC. Both file names come from a
-// peer, so they are only ever looked up among the sound folder's own entries.
+// peer, so they are only sound files and only ever looked up among the sound folder's own
+// entries.
 class SoundRequests {
 public:
     struct Hooks {
@@ -43,6 +44,9 @@ public:
     static QString FindSoundFile(const QString& folder, const QString& name);
     // A bare file name: no separators, not "." or "..", no control characters.
     static bool IsPlainFileName(const QString& name);
+    // A name a peer may ask for: a wave or MIDI file (".wav", ".mid", in any case). Whatever
+    // folder the user chose, nothing else of it is played or offered to others.
+    static bool IsSoundFileName(const QString& name);
 
 private:
     QString Folder() const;

@@ -55,7 +55,7 @@ TEST(Settings, StartupCases) {
              EXPECT_TRUE(s.favourites.isEmpty());
              EXPECT_EQ(s.servers.serverListBookmark, 1);
              EXPECT_EQ(s.misc.lastPoster, "fl2xfvc.dcm");
-             EXPECT_EQ(s.sound.pDefaultSoundPath, kFolder);
+             EXPECT_EQ(s.sound.pDefaultSoundPath, kFolder + "sounds/");
              EXPECT_EQ(s.dcc.fileSaveFolder, kFolder + "Received Files/");
              EXPECT_EQ(s.display.recentTheme, "0");
              EXPECT_EQ(s.servers.recentServers, QStringList(10, QString()));

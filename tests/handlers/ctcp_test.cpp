@@ -27,7 +27,8 @@ const QDateTime kLocalNow(QDate(2026, 3, 4), QTime(5, 6, 7));
 
 // The whole road of a received line: user-line handler, message handler, CTCP requests
 // and replies, inquiries and sound requests, over the user-line fixture. The sound folder
-// holds "Ding.WAV"; its parent folder holds "secret.wav".
+// holds "Ding.WAV", "Tune.MID" and files peers may not have; its parent folder holds
+// "secret.wav".
 class CtcpTest : public UserLinesTest {
 protected:
     CtcpTest()
@@ -37,7 +38,8 @@ protected:
           sounds(registry, events, server, soundSide, soundSide, SoundHooks()),
           requests(registry, events, sounds, server, RequestHooks()), replies(inquiries, events) {
         QDir().mkpath(soundFolder);
-        WriteFile(soundFolder + "Ding.WAV");
+        for (const char* name : {"Ding.WAV", "Tune.MID", "norvu.ini", "song.wav.txt", "wav"})
+            WriteFile(soundFolder + name);
         WriteFile(folder.Path() + "/secret.wav");
 
         inquiries.SetClock([this] { return now; });
@@ -231,6 +233,17 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  {"joe: *Joe waves"},
                  {"joe Inbound Message|Joe|u@h|"}},
+        // Requests to a broadcast or a mask are not answered and open no chat.
+        CtcpCase{"BroadcastVersionNotAnswered", ":Oper!o@h PRIVMSG $* :\x01VERSION\x01",
+                 kVersionOn | kTimeOn | kPingOn},
+        CtcpCase{"BroadcastActionOpensNoChat",
+                 ":Oper!o@h PRIVMSG $$*.org :\x01"
+                 "ACTION waves\x01",
+                 0},
+        CtcpCase{"BroadcastDccOfferDropped",
+                 ":Bob!b@h PRIVMSG * :\x01"
+                 "DCC SEND f.txt 2130706433 5000 10\x01",
+                 kDccRouted},
         CtcpCase{"UnknownRequestIgnored",
                  ":Bob!b@h PRIVMSG Me :\x01"
                  "FINGER\x01",
@@ -283,6 +296,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {"#c: *Joe Plays Ding.WAV"},
                  {"- Inbound SOUND|Joe|Ding.WAV|"}}),
     [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(CtcpTest, ActionToPartOfAChannelIsMarkedInTheChannel) {
+    traits.ReadSupportLine("CHANTYPES=# STATUSMSG=@+");
+    Receive({":Joe!u@h PRIVMSG @#C :\x01"
+             "ACTION waves to the ops\x01"});
+    EXPECT_EQ(AllLines(), QStringList({"#c: [@#C] *Joe waves to the ops"}));
+}
 
 TEST_F(CtcpTest, AwayTextAnswersEachNickOnceInTenMinutesAndMessagesStayVisible) {
     away = true;
@@ -365,10 +385,12 @@ TEST_F(CtcpTest, SoundIsPlayedFromTheSoundFolderOnly) {
     Receive({":Joe!u@h PRIVMSG #c :\x01SOUND  ding.wav \x01",
              ":Joe!u@h PRIVMSG #c :\x01SOUND ../secret.wav\x01",
              ":Joe!u@h PRIVMSG #c :\x01SOUND " + folder.Path().toUtf8() + "/secret.wav\x01",
+             ":Joe!u@h PRIVMSG #c :\x01SOUND norvu.ini\x01",
+             ":Joe!u@h PRIVMSG #c :\x01SOUND TUNE.mid\x01",
              ":Joe!u@h PRIVMSG Me :\x01SOUND missing.wav\x01"});
-    EXPECT_EQ(played, QStringList({soundFolder + "Ding.WAV"}));
+    EXPECT_EQ(played, QStringList({soundFolder + "Ding.WAV", soundFolder + "Tune.MID"}));
     // The request is still shown, whatever the name.
-    EXPECT_EQ(Lines(channel).size(), 3);
+    EXPECT_EQ(Lines(channel).size(), 5);
     EXPECT_EQ(Lines(privateChat).last(), "*Joe Plays missing.wav");
 
     played.clear();
@@ -395,6 +417,11 @@ TEST_F(CtcpTest, SoundRequestSendsAFileOfTheSoundFolder) {
         {"parent folder", "!Me ../secret.wav", true, {}},
         {"absolute path", "!Me " + folder.Path().toUtf8() + "/secret.wav", true, {}},
         {"backslash", "!Me ..\\secret.wav", true, {}},
+        {"midi, any case", "!Me tune.Mid", true, {"send Bob Tune.MID " + soundFolder.toUtf8()}},
+        // Only sound files, whatever else the folder holds.
+        {"settings file", "!Me norvu.ini", true, {}},
+        {"sound name inside", "!Me song.wav.txt", true, {}},
+        {"no extension", "!Me wav", true, {}},
     };
     for (const SoundRequestCase& c : cases) {
         SCOPED_TRACE(c.label);
