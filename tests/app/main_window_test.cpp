@@ -99,6 +99,29 @@ TEST_F(MainWindowTest, TitleStartUpLinesAndNicknamePanel) {
     EXPECT_EQ(window_->ServerInfo().Tabs()->tabText(1), "Raw Data");
 }
 
+// Nicks, topics and channel names come from the network: a label that read them as markup
+// would show what the sender drew (and load images from local files).
+TEST_F(MainWindowTest, LabelsShowNetworkTextAsPlainText) {
+    ConnectAndLogIn();
+    server_.Send(":tester!u@h NICK :<h1>big</h1>\r\n"
+                 ":<h1>big</h1>!u@h JOIN :#c\r\n"
+                 ":irc.test.local 332 <h1>big</h1> #c :<img src=x>topic\r\n");
+    ASSERT_TRUE(WaitUntil([&] {
+        return window_->NickPanel()->text().endsWith("<h1>big</h1>") &&
+               client_->Chats().FindChannelChat("#c") &&
+               client_->Chats().FindChannelChat("#c")->topStrip.contains("<img");
+    }));
+    QStringList shown;
+    for (const QLabel* label : window_->findChildren<QLabel*>()) {
+        if (!label->text().contains("<h1>") && !label->text().contains("<img"))
+            continue;
+        shown << label->text();
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+    }
+    // The nickname panel, the You page and the channel's topic strip.
+    EXPECT_EQ(shown.size(), 3) << shown.join(" | ").toStdString();
+}
+
 TEST_F(MainWindowTest, StatusStripShowsTheNewestLineAndKeepsTheHistory) {
     QComboBox* list = window_->Strip().HistoryList();
     const int before = list->count();

@@ -1,5 +1,5 @@
-#include "base/asker.h"
 #include "app/widgets/message_box_asker.h"
+#include "base/asker.h"
 #include "servers/server_connector.h"
 #include "servers/server_list.h"
 #include "servers/widgets/connect_page.h"
@@ -231,6 +231,8 @@ TEST(MessageBoxAsker, AnswersThroughTheCallbackWhenTheBoxCloses) {
     QMessageBox* box = window.findChild<QMessageBox*>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), "Delete this Server?");
+    // Questions name nicks and files from the network: never read as markup.
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
     box->button(QMessageBox::Yes)->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 2000));
     EXPECT_EQ(*answer, AnswerKind::Yes);

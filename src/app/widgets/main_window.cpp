@@ -126,6 +126,7 @@ void MainWindow::BuildToolBar() {
 
     nickPanel_ = new QLabel(kNickPrefix, bar);
     nickPanel_->setObjectName(QStringLiteral("nickpanel"));
+    nickPanel_->setTextFormat(Qt::PlainText); // the server names us: never markup
     nickPanel_->setContentsMargins(8, 0, 12, 0);
     QFont bold = nickPanel_->font();
     bold.setBold(true);

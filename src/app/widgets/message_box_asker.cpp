@@ -14,6 +14,8 @@ void MessageBoxAsker::Ask(const Question& question, std::function<void(AnswerKin
               : (question.warning ? QMessageBox::Warning : QMessageBox::Information),
         QString::fromLatin1(kApplicationTitle), question.text,
         yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, window_);
+    // Questions carry nicks and file names from the network; markup in them stays text.
+    box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(window_ != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
     QObject::connect(

@@ -33,6 +33,7 @@ YouPage::YouPage(NicknameList& nicks, SessionSettings& session, QWidget* parent)
       name_(BoundField(session.name, this)), email_(BoundField(session.email, this)),
       ident_(BoundField(session.identd, this)), invisible_(new QCheckBox("Invisible.", this)) {
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    nickLabel_->setTextFormat(Qt::PlainText); // the server names us: never markup
     invisible_->setChecked(session.invisible);
 
     auto* buttons = new QHBoxLayout;
