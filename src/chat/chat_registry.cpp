@@ -231,7 +231,13 @@ void ChatRegistry::ShowTopic(Tpickeritem* record, const QString& text) {
         record->views->SetTopStrip(text);
 }
 
-void ChatRegistry::RenamePartner(Tpickeritem* record, const QByteArray& nick) {
+bool ChatRegistry::RenamePartner(Tpickeritem* record, const QByteArray& nick) {
+    // One private chat per nick: a chat that already has the new nick keeps it.
+    if (record && record->IsPrivate()) {
+        const Tpickeritem* holder = FindPrivateChat(nick);
+        if (holder && holder != record)
+            return false;
+    }
     for (Entry& entry : entries_) {
         if (entry.item.get() != record || record->IsHeader() || record->IsChannel())
             continue;
@@ -239,8 +245,9 @@ void ChatRegistry::RenamePartner(Tpickeritem* record, const QByteArray& nick) {
         record->caption = DecodeProtocolText(nick);
         entry.key = record->caption;
         emit PickerChanged();
-        return;
+        return true;
     }
+    return false;
 }
 
 void ChatRegistry::SetShown(Tpickeritem* record, bool shown) {
@@ -287,28 +294,11 @@ void ChatRegistry::RequestPrivateChat(const QByteArray& nick) {
 
 void ChatRegistry::InboundPrivateMessage(const QByteArray& nick, const QByteArray& address,
                                          const QByteArray& text) {
-    for (Entry& entry : entries_) {
-        Tpickeritem* chat = entry.item.get();
-        if (!chat->IsPrivate())
-            continue;
-        if (SameIgnoringCase(chat->nick, nick)) {
-            chat->address = address;
-            WriteChatLine(chat, text, kOriginOther);
-            events_.RaiseEvent(chat, ProgramEventId::InboundMessage, nick, address);
-            return;
-        }
-        // An empty address (a chat the user opened) matches nobody.
-        if (!address.isEmpty() && SameIgnoringCase(chat->address, address)) {
-            // The partner changed nick: the chat follows.
-            WriteChatLine(chat, chat->nick + " is now " + nick + ".", kOriginServer);
-            chat->nick = nick;
-            chat->caption = DecodeProtocolText(nick);
-            entry.key = chat->caption;
-            WriteChatLine(chat, text, kOriginOther);
-            emit PickerChanged();
-            events_.RaiseEvent(chat, ProgramEventId::InboundMessage, nick, address);
-            return;
-        }
+    if (Tpickeritem* chat = FindPrivateChat(nick)) {
+        chat->address = address;
+        WriteChatLine(chat, text, kOriginOther);
+        events_.RaiseEvent(chat, ProgramEventId::InboundMessage, nick, address);
+        return;
     }
     const QByteArray lower = FoldCase(nick);
     const bool service = lower == "chanserv" || lower == "nickserv";
@@ -317,7 +307,21 @@ void ChatRegistry::InboundPrivateMessage(const QByteArray& nick, const QByteArra
     // Services get through a crowd of strangers: what they say matters at login.
     if (!service && !newChats_.Admit(lower))
         return;
+    // Anyone can use the same user@host, so a chat follows its partner only through NICK
+    // lines; a message from the address under another nick is another partner. The chats
+    // from that address say so once, when the new one opens.
+    std::vector<Tpickeritem*> sameAddress;
+    for (Entry& entry : entries_) {
+        Tpickeritem* chat = entry.item.get();
+        // An empty address (a chat the user opened) matches nobody.
+        if (chat->IsPrivate() && !address.isEmpty() && SameIgnoringCase(chat->address, address))
+            sameAddress.push_back(chat);
+    }
     Tpickeritem* chat = OpenPrivateChat(nick, address);
+    for (Tpickeritem* other : sameAddress)
+        WriteChatLine(
+            other, "*** A message from this address came from " + nick + ", in a chat of its own.",
+            kOriginServer);
     WriteChatLine(chat, text, kOriginOther);
     events_.RaiseEvent(nullptr, ProgramEventId::UserRequestingPrivateChat, nick, address);
 }

@@ -85,7 +85,9 @@ public:
     // The topic strip of a channel window: channel + ": " + topic without codes.
     void ShowTopic(Tpickeritem* record, const QString& text);
     // A private or DCC chat's partner changed nick: the chat's nick, caption and key follow.
-    void RenamePartner(Tpickeritem* record, const QByteArray& nick);
+    // False (nothing changed) when another private chat already has that nick: two chats
+    // for one nick would split the partner's lines between them.
+    bool RenamePartner(Tpickeritem* record, const QByteArray& nick);
 
     // The picker (or the page switcher) shows or hides a chat's page; showing clears the
     // new-text flag.

@@ -130,7 +130,7 @@ void CtcpRequests::Action(const UserLine& line, const QByteArray& body) {
     Tpickeritem* chat = registry_.FindChannelChat(line.channel);
     if (!chat)
         return;
-    registry_.WriteChatLine(chat, text, kOriginOther);
+    registry_.WriteChatLine(chat, TargetMark(line) + text, kOriginOther);
     events_.RaiseEvent(chat, ProgramEventId::InboundAction, line.nick, {},
                        DecodeProtocolText(body.mid(7)));
 }

@@ -11,13 +11,8 @@ namespace {
 constexpr int kFirstError = 400;
 constexpr int kLastError = 599;
 
-// The status strip shows one line: codes go, other control characters become blanks.
 QByteArray Plain(const QByteArray& text) {
-    QByteArray plain = StripCodes(text);
-    for (char& c : plain)
-        if (static_cast<unsigned char>(c) < 0x20)
-            c = ' ';
-    return plain.simplified();
+    return StatusLineText(text);
 }
 
 } // namespace

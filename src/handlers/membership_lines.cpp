@@ -91,7 +91,10 @@ void UserLineHandler::OnNick(const UserLine& line) {
         } else if (chat->IsPrivate() || chat->IsDcc()) {
             if (SameIgnoringCase(chat->nick, oldNick)) {
                 Write(chat, written);
-                registry_.RenamePartner(chat, newNick);
+                // Onto the nick of another private chat: that chat is the partner's now, and
+                // this one stays with the old nick.
+                if (!registry_.RenamePartner(chat, newNick))
+                    Write(registry_.FindPrivateChat(newNick), written);
             } else if (own) {
                 Write(chat, written);
             }

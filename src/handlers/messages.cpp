@@ -36,7 +36,8 @@ void MessageHandler::PlainChannelMessage(const UserLine& line) {
         return;
     if (hooks_.fileServerKeyword)
         hooks_.fileServerKeyword(line);
-    registry_.WriteChatLine(chat, "<" + line.nick + "> " + line.rest, kOriginOther);
+    registry_.WriteChatLine(chat, "<" + line.nick + "> " + TargetMark(line) + line.rest,
+                            kOriginOther);
     events_.RaiseEvent(chat, ProgramEventId::InboundMessage, line.nick, {},
                        DecodeProtocolText(line.rest));
     if (line.rest.startsWith('!') && hooks_.soundRequest)
@@ -95,7 +96,7 @@ void MessageHandler::PlainNotice(const UserLine& line, const QByteArray& text) {
         Tpickeritem* chat = registry_.FindChannelChat(line.channel);
         if (!chat)
             return;
-        registry_.WriteChatLine(chat, "NOTICE: " + text, kOriginServer);
+        registry_.WriteChatLine(chat, "NOTICE: " + TargetMark(line) + text, kOriginServer);
         events_.RaiseEvent(chat, ProgramEventId::ChannelNotice, line.nick, {},
                            DecodeProtocolText(text));
         return;

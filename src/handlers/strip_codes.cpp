@@ -47,4 +47,12 @@ QByteArray StripCodes(const QByteArray& text) {
     return StripCodesIn(text);
 }
 
+QByteArray StatusLineText(const QByteArray& text) {
+    QByteArray plain = StripCodes(text);
+    for (char& c : plain)
+        if (static_cast<unsigned char>(c) < 0x20)
+            c = ' ';
+    return plain.simplified();
+}
+
 } // namespace norvu

@@ -10,5 +10,8 @@ namespace norvu {
 // topics and channel list rows shown as plain text.
 QString StripCodes(const QString& text);
 QByteArray StripCodes(const QByteArray& text);
+// Text from the network for a status line, which shows one line: codes go, other control
+// characters become blanks, blanks run together.
+QByteArray StatusLineText(const QByteArray& text);
 
 } // namespace norvu

@@ -22,6 +22,12 @@ int CountWords(const QByteArray& text) {
 
 } // namespace
 
+QByteArray TargetMark(const UserLine& line) {
+    if (line.channel.isEmpty() || line.target.size() == line.channel.size())
+        return {};
+    return "[" + line.target + "] ";
+}
+
 bool CutUserLine(const QByteArray& line, const ServerTraits& traits, UserLine& out) {
     out = UserLine();
     if (!line.startsWith(':'))

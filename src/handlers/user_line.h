@@ -28,6 +28,10 @@ struct UserLine {
     int fields = 0;
 };
 
+// How a message to part of a channel ("@#chan": its operators) is marked in the channel's
+// chat: "[@#chan] "; empty for a message to the whole channel or to us.
+QByteArray TargetMark(const UserLine& line);
+
 // Cuts a received line. False when it is not a user line: no ":" at the start, no "!" in
 // the prefix, or no command.
 bool CutUserLine(const QByteArray& line, const ServerTraits& traits, UserLine& out);

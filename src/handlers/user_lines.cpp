@@ -79,11 +79,30 @@ bool UserLineHandler::PassesGates(const UserLine& line) {
 }
 
 void UserLineHandler::OnPrivmsg(const UserLine& line) {
-    messages_.HandlePrivmsg(line);
+    if (!ToChannelOrUs(line))
+        MessageElsewhere(line, "<" + line.nick + ":" + line.target + "> ");
+    else
+        messages_.HandlePrivmsg(line);
 }
 
 void UserLineHandler::OnNotice(const UserLine& line) {
-    messages_.HandleNotice(line);
+    if (!ToChannelOrUs(line))
+        MessageElsewhere(line, "-" + line.nick + ":" + line.target + "- ");
+    else
+        messages_.HandleNotice(line);
+}
+
+bool UserLineHandler::ToChannelOrUs(const UserLine& line) const {
+    return !line.channel.isEmpty() || IsOwnNick(line.target);
+}
+
+// A message to neither a channel nor us: a server-wide notice ("$*", "*"), a mask, or a
+// target the server should never have sent us. It opens no private chat and is not
+// answered (no away text, no CTCP reply); plain text goes to the status history.
+void UserLineHandler::MessageElsewhere(const UserLine& line, const QByteArray& head) {
+    if (MessageHandler::IsCtcp(line.rest))
+        return;
+    Status(head + StatusLineText(line.rest));
 }
 
 void UserLineHandler::OnTopic(const UserLine& line) {

@@ -83,6 +83,8 @@ public:
 private:
     bool PassesGates(const UserLine& line);
     bool IsOwnNick(const QByteArray& nick) const;
+    bool ToChannelOrUs(const UserLine& line) const;
+    void MessageElsewhere(const UserLine& line, const QByteArray& head);
     void Write(Tpickeritem* chat, const QByteArray& text);
     void Status(const QByteArray& text);
     void RaiseEvent(Tpickeritem* chat, ProgramEventId event, const QByteArray& nick,

@@ -66,15 +66,37 @@ TEST_F(ChatRegistryTest, LineToAHiddenChatMakesItBoldAndAShownChatStaysPlain) {
     EXPECT_EQ(Lines(hidden), QStringList({"<x> hi"}));
 }
 
-TEST_F(ChatRegistryTest, PrivateMessageFromAKnownAddressRenamesTheChat) {
-    Tpickeritem* chat = registry.OpenPrivateChat("Bob", "bob@host.example");
-    registry.InboundPrivateMessage("Robert", "bob@host.example", "<Robert> it's me");
-    EXPECT_EQ(registry.FindPrivateChat("robert"), chat);
-    EXPECT_EQ(registry.FindPrivateChat("bob"), nullptr);
-    EXPECT_EQ(chat->caption, "Robert");
-    EXPECT_EQ(Keys().indexOf("Robert"), 3);
-    EXPECT_EQ(Lines(chat), QStringList({"Bob is now Robert.", "<Robert> it's me"}));
-    EXPECT_EQ(raised, QStringList({"Inbound Message|Robert|bob@host.example"}));
+// Anyone can share a user@host (a shared shell, a bouncer, a forged ident): a message from
+// it under another nick must not take over the chat, or our typing would go to that nick.
+TEST_F(ChatRegistryTest, AnotherNickFromAKnownAddressGetsItsOwnChat) {
+    Tpickeritem* bob = registry.OpenPrivateChat("Bob", "bob@host.example");
+    registry.InboundPrivateMessage("mallory", "bob@host.example", "<mallory> it's me");
+    registry.InboundPrivateMessage("mallory", "bob@host.example", "<mallory> really");
+    Tpickeritem* mallory = registry.FindPrivateChat("mallory");
+    ASSERT_NE(mallory, nullptr);
+    EXPECT_NE(mallory, bob);
+    EXPECT_EQ(registry.FindPrivateChat("bob"), bob);
+    EXPECT_EQ(bob->caption, "Bob");
+    EXPECT_EQ(Lines(mallory), QStringList({"<mallory> it's me", "<mallory> really"}));
+    // The old chat hears of it once.
+    EXPECT_EQ(Lines(bob), QStringList({"*** A message from this address came from mallory, in "
+                                       "a chat of its own."}));
+    EXPECT_EQ(raised, QStringList({"A User is Requesting a Private Chat|mallory|bob@host.example",
+                                   "Inbound Message|mallory|bob@host.example"}));
+}
+
+TEST_F(ChatRegistryTest, PartnerRenameNeverMakesTwoChatsForOneNick) {
+    Tpickeritem* alice = registry.OpenPrivateChat("alice", "a@h");
+    Tpickeritem* bob = registry.OpenPrivateChat("bob", "b@h");
+    EXPECT_FALSE(registry.RenamePartner(alice, "BOB"));
+    EXPECT_EQ(alice->nick, "alice");
+    EXPECT_EQ(registry.FindPrivateChat("bob"), bob);
+    // A change of case, or a nick nobody has a chat with, is followed.
+    EXPECT_TRUE(registry.RenamePartner(bob, "Bob"));
+    EXPECT_TRUE(registry.RenamePartner(alice, "carol"));
+    EXPECT_EQ(registry.FindPrivateChat("carol"), alice);
+    QStringList keys = Keys();
+    EXPECT_EQ(keys.removeDuplicates(), 0) << keys.join(",").toStdString();
 }
 
 struct InboundCase {

@@ -138,8 +138,9 @@ TEST_F(MessagesTest, CtcpBodyGoesToItsHandler) {
 
 TEST_F(MessagesTest, ChannelTargetsFollowTheAnnouncedTypes) {
     // What the server announces decides what is a channel: "&" channels are channels where
-    // they exist, and "@#chan" (to the channel's operators) belongs in the channel where the
-    // server has status messages. Without that announcement it stays a private message.
+    // they exist, and "@#chan" (to the channel's operators) belongs in the channel, marked,
+    // where the server has status messages. (Other targets never get here: the user-line
+    // handler passes on only messages to a channel or to us.)
     registry.OpenChannelChat("&Local");
     struct Case {
         const char* announced;
@@ -149,9 +150,12 @@ TEST_F(MessagesTest, ChannelTargetsFollowTheAnnouncedTypes) {
     const Case cases[] = {
         {"", ":Bob!b@h PRIVMSG &local :here", {"&Local: <Bob> here"}},
         {"", ":Bob!b@h NOTICE &LOCAL :note", {"&Local: NOTICE: note"}},
-        {"", ":Bob!b@h PRIVMSG @#chan :ops", {"Bob: <Bob> ops"}},
-        {"CHANTYPES=# STATUSMSG=@+", ":Bob!b@h PRIVMSG @#chan :to ops", {"#Chan: <Bob> to ops"}},
-        {"CHANTYPES=# STATUSMSG=@+", ":Bob!b@h NOTICE +#chan :voiced", {"#Chan: NOTICE: voiced"}},
+        {"CHANTYPES=# STATUSMSG=@+",
+         ":Bob!b@h PRIVMSG @#chan :to ops",
+         {"#Chan: <Bob> [@#chan] to ops"}},
+        {"CHANTYPES=# STATUSMSG=@+",
+         ":Bob!b@h NOTICE +#chan :voiced",
+         {"#Chan: NOTICE: [+#chan] voiced"}},
         {"CHANTYPES=# STATUSMSG=@+", ":Bob!b@h PRIVMSG &local :hi", {"Bob: <Bob> hi"}},
     };
     for (const Case& c : cases) {

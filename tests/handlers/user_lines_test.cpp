@@ -464,6 +464,65 @@ TEST_F(UserLinesTest, UsersNickFollowsInEveryChat) {
     EXPECT_NE(registry.FindChannelChat("#e"), nullptr);
 }
 
+TEST_F(UserLinesTest, PartnersNickOntoAnotherChatsNickLeavesOneChatPerNick) {
+    Tpickeritem* ann = registry.OpenPrivateChat("Ann", "ann@h");
+    Receive({":Ann!ann@h QUIT :bye", ":joe!u@h NICK :ANN", ":ANN!u@h PRIVMSG Me :hi"});
+    // The chat that already had the nick is the partner's now; joe's chat keeps its nick.
+    EXPECT_EQ(registry.FindPrivateChat("ann"), ann);
+    EXPECT_EQ(privateChat->nick, "joe");
+    EXPECT_EQ(Lines(privateChat), QStringList({"*** joe is now ANN."}));
+    EXPECT_EQ(Lines(ann),
+              QStringList({"*** Ann has Quit IRC (bye)", "*** joe is now ANN.", "<ANN> hi"}));
+    int annChats = 0;
+    for (int i = 0; i < registry.Count(); ++i)
+        annChats += registry.At(i).IsPrivate() && registry.At(i).nick.toLower() == "ann";
+    EXPECT_EQ(annChats, 1);
+}
+
+// Only messages to a channel or to us reach the chats. Anything else (a server-wide notice,
+// a mask, a name that is no channel here) opens no private chat and gets no answer.
+TEST_F(UserLinesTest, MessageTargetsAreChannelsOrUs) {
+    const struct {
+        const char* announced;
+        QByteArray line;
+        QStringList chatLines; // "caption: text" added to the chats
+        QStringList statusLines;
+    } cases[] = {
+        {"", ":Oper!o@h NOTICE $* :\x02server\x02 going down", {}, {"-Oper:$*- server going down"}},
+        {"", ":Oper!o@h PRIVMSG $$*.example :hello all", {}, {"<Oper:$$*.example> hello all"}},
+        {"", ":Oper!o@h NOTICE * :star", {}, {"-Oper:*- star"}},
+        {"", ":Bob!b@h PRIVMSG SomeoneElse :misrouted", {}, {"<Bob:SomeoneElse> misrouted"}},
+        // Without status messages announced, "@#c" is no channel here.
+        {"", ":Bob!b@h PRIVMSG @#c :ops only", {}, {"<Bob:@#c> ops only"}},
+        {"CHANTYPES=# STATUSMSG=@+",
+         ":Bob!b@h PRIVMSG @#c :ops only",
+         {"#c: <Bob> [@#c] ops only"},
+         {}},
+        {"CHANTYPES=# STATUSMSG=@+",
+         ":Bob!b@h NOTICE +#C :voiced",
+         {"#c: NOTICE: [+#C] voiced"},
+         {}},
+        {"CHANTYPES=#", ":Bob!b@h PRIVMSG &c :no such kind", {}, {"<Bob:&c> no such kind"}},
+        {"", ":Bob!b@h PRIVMSG mE :to us", {"Bob: <Bob> to us"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        traits.Reset();
+        traits.ReadSupportLine(c.announced);
+        const QStringList chatsBefore = AllChatLines(registry);
+        const qsizetype statusBefore = status.Lines().size();
+        const int chatsOpen = registry.Count();
+        Receive({c.line});
+        QStringList added = AllChatLines(registry);
+        for (const QString& line : chatsBefore)
+            added.removeOne(line);
+        EXPECT_EQ(added, c.chatLines);
+        EXPECT_EQ(status.Lines().mid(statusBefore), c.statusLines);
+        EXPECT_EQ(registry.Count(), chatsOpen + (c.line.contains("mE") ? 1 : 0));
+    }
+    EXPECT_TRUE(sent.isEmpty()) << sent.join("|").toStdString();
+}
+
 TEST_F(UserLinesTest, PartnersNickRenamesTheirPrivateAndDccChats) {
     Receive({":JOE!u@h NICK :Joseph", ":Zed!z@h NICK Zedd"});
     EXPECT_EQ(Lines(privateChat), QStringList({"*** JOE is now Joseph."}));
