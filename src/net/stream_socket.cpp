@@ -30,6 +30,14 @@ struct DispatchScope {
 
 using NameCall = int (*)(int, sockaddr*, socklen_t*);
 
+quint16 PortOf(int fd, NameCall call, const char* failure) {
+    sockaddr_in addr{};
+    socklen_t len = sizeof addr;
+    if (call(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+        ThrowSockError(failure, errno);
+    return addr.sin_family == AF_INET ? ntohs(addr.sin_port) : 0;
+}
+
 QString DottedName(int fd, NameCall call, const char* failure) {
     sockaddr_in addr{};
     socklen_t len = sizeof addr;
@@ -251,6 +259,14 @@ QString TStreamSocket::LocalAddress() const {
 
 QString TStreamSocket::RemoteAddress() const {
     return IsOpen() ? DottedName(fd_, ::getpeername, sockmsg::kGetPeerName) : QString();
+}
+
+quint16 TStreamSocket::LocalPort() const {
+    return IsOpen() ? PortOf(fd_, ::getsockname, sockmsg::kGetSockName) : 0;
+}
+
+quint16 TStreamSocket::RemotePort() const {
+    return IsOpen() ? PortOf(fd_, ::getpeername, sockmsg::kGetPeerName) : 0;
 }
 
 } // namespace norvu

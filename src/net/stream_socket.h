@@ -69,6 +69,9 @@ public:
     // Dotted IPv4 text of the local end; empty when not open.
     QString LocalAddress() const;
     QString RemoteAddress() const;
+    // The ports of the two ends; 0 when not open.
+    quint16 LocalPort() const;
+    quint16 RemotePort() const;
     void Close();
 
     // Internal to the components: adopt a descriptor and watch it.

@@ -37,6 +37,10 @@ public:
     // own has none.
     virtual qsizetype PendingWrite() const { return 0; }
     virtual QString LocalAddress() const = 0;
+    // The ports of the connection, ours and the server's, for the ident responder; 0 when
+    // unknown (then no ident query is ours).
+    virtual quint16 LocalPort() const { return 0; }
+    virtual quint16 ServerPort() const { return 0; }
 };
 
 } // namespace norvu

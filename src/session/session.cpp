@@ -164,7 +164,9 @@ void IrcSession::OnConnected() {
                                 ? QString::fromLatin1(UserNameFor(settings_))
                                 : settings_.identd;
     if (settings_.identEnabled)
-        ident_->Start(settings_.identPort, identId);
+        ident_->Start(
+            settings_.identPort, identId,
+            {QHostAddress(link_->LocalAddress()), link_->LocalPort(), link_->ServerPort()});
     emit RawInputEnabledChanged(true);
     settings_.currentNick = LoginNick(settings_);
     firstTriedNick_ = settings_.currentNick;

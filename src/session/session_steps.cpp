@@ -33,6 +33,8 @@ void IrcSession::BuildSteps() {
         else if (!away.trimmed().isEmpty()) // an empty text would read as coming back
             SendServerLine(lines::Away(away.toUtf8()));
     });
+    // The server asked its ident query before it let us in.
+    loginSteps_.Append(QStringLiteral("stop ident"), [this] { ident_->Stop(); });
 
     endSteps_.Append(QStringLiteral("disconnecting event"), [this] {
         events_.RaiseEvent(nullptr, ProgramEventId::YouDisconnectingFromServer);

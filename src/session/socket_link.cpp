@@ -64,4 +64,12 @@ QString SocketLink::LocalAddress() const {
     return stream_ ? stream_->LocalAddress() : QString();
 }
 
+quint16 SocketLink::LocalPort() const {
+    return stream_ ? stream_->LocalPort() : 0;
+}
+
+quint16 SocketLink::ServerPort() const {
+    return stream_ ? stream_->RemotePort() : 0;
+}
+
 } // namespace norvu

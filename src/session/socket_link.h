@@ -22,6 +22,8 @@ public:
     void Write(const QByteArray& bytes) override;
     qsizetype PendingWrite() const override;
     QString LocalAddress() const override;
+    quint16 LocalPort() const override;
+    quint16 ServerPort() const override;
 
     // The components, for tests that drive the time-out by hand.
     TBasicClientSocket& IrcSocket() { return ircsocket_; }

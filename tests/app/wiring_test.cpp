@@ -25,9 +25,10 @@ TEST(Wiring, EveryStepListHoldsItsStepsInOrder) {
     EXPECT_EQ(client.ShutdownSteps().Names(),
               (QStringList{"shutting down", "end raw logging", "quit", "save server list",
                            "write settings", "free chats"}));
-    EXPECT_EQ(session.LoginSteps().Names(),
-              (QStringList{"connecting event", "ready", "record recent server",
-                           "start housekeeping", "confirm port", "user mode and away"}));
+    EXPECT_EQ(
+        session.LoginSteps().Names(),
+        (QStringList{"connecting event", "ready", "record recent server", "start housekeeping",
+                     "confirm port", "user mode and away", "stop ident"}));
     EXPECT_EQ(session.HousekeepingSteps().Names(), (QStringList{"expire inquiries"}));
     EXPECT_EQ(session.EndSteps().Names(),
               (QStringList{"disconnecting event", "stop reading", "discard inquiries",

@@ -429,7 +429,7 @@ TEST_F(SessionTest, TimeOutEndsTheAttempt) {
 TEST_F(SessionTest, StepListsHoldTheSessionsOwnStepsInOrder) {
     EXPECT_EQ(session->LoginSteps().Names(),
               (QStringList{"connecting event", "ready", "start housekeeping", "confirm port",
-                           "user mode and away"}));
+                           "user mode and away", "stop ident"}));
     EXPECT_EQ(
         session->EndSteps().Names(),
         (QStringList{"disconnecting event", "stop reading", "remember first nick",

@@ -22,6 +22,8 @@ public:
     QByteArray incoming;
     QString readError;          // thrown by the read after incoming ran dry, once
     qsizetype pendingWrite = 0; // what the socket would still hold
+    quint16 localPort = 0; // the connection's ports, as an ident query names them
+    quint16 serverPort = 0;
 
     void LookupHost(const QString& host) override { lookups.append(host); }
     void Open(const QString& address, quint16 port) override {
@@ -40,6 +42,8 @@ public:
     void Write(const QByteArray& bytes) override { written.append(bytes); }
     qsizetype PendingWrite() const override { return pendingWrite; }
     QString LocalAddress() const override { return QStringLiteral("127.0.0.1"); }
+    quint16 LocalPort() const override { return localPort; }
+    quint16 ServerPort() const override { return serverPort; }
 
     void Connect() { events.connected(); }
     void Feed(const QByteArray& bytes) {
