@@ -1,4 +1,5 @@
 #include "chat/chat_registry.h"
+#include "chat/scrollback_budget.h"
 #include "session/line_builders.h"
 
 #include "base/case_folding.h"
@@ -203,6 +204,7 @@ void ChatRegistry::WriteChatLine(Tpickeritem* record, const QByteArray& text, Li
     if (!record || !record->chatText)
         return;
     record->chatText->AddLineBytes(origin, text);
+    KeepScrollbackBudget();
     if (record->logging)
         log_.WriteLine(*record, text);
     if (!record->shown && !record->newText) {
@@ -215,12 +217,34 @@ void ChatRegistry::WriteChatLine(Tpickeritem* record, const QString& text, LineO
     if (!record || !record->chatText)
         return;
     record->chatText->addline(origin, text);
+    KeepScrollbackBudget();
     if (record->logging)
         log_.WriteLine(*record, text.toUtf8());
     if (!record->shown && !record->newText) {
         record->newText = true;
         emit PickerChanged();
     }
+}
+
+qsizetype ChatRegistry::TotalLines() const {
+    qsizetype total = 0;
+    for (const Entry& entry : entries_)
+        if (entry.item->chatText)
+            total += entry.item->chatText->LineCount();
+    return total;
+}
+
+// Logs keep everything; only what the windows can scroll back to is bounded.
+void ChatRegistry::KeepScrollbackBudget() {
+    if (++linesSinceBudgetCheck_ < std::max<qsizetype>(1, totalLineLimit_ / 1000))
+        return;
+    linesSinceBudgetCheck_ = 0;
+    std::vector<ChatTextModel*> texts;
+    texts.reserve(entries_.size());
+    for (const Entry& entry : entries_)
+        if (entry.item->chatText)
+            texts.push_back(entry.item->chatText.get());
+    TrimScrollback(texts, totalLineLimit_);
 }
 
 void ChatRegistry::ShowTopic(Tpickeritem* record, const QString& text) {

@@ -50,6 +50,13 @@ public:
     ChatLog& Log() { return log_; }
     // How many private chats others may open in a short time.
     NewChatGate& NewChats() { return newChats_; }
+    // All chats' texts together keep at most this many lines (each its own newest
+    // ChatTextModel::kMaxLines besides); the chats with the most lines give up their oldest
+    // first. Checked after every thousandth of the limit written, so the total passes it by
+    // at most that much.
+    static constexpr qsizetype kMaxTotalLines = 1000000;
+    void SetTotalLineLimit(qsizetype lines) { totalLineLimit_ = std::max<qsizetype>(1, lines); }
+    qsizetype TotalLines() const;
 
     // --- the ordered entries (keys are the captions)
     int Count() const { return int(entries_.size()); }
@@ -133,6 +140,7 @@ private:
     Tpickeritem* CreateChat(ChatKind kind, const QByteArray& caption);
     int InsertPosition(int headerImage, int chatImage) const;
     QByteArray OwnNick() const;
+    void KeepScrollbackBudget();
 
     ServerLineSender& sender_;
     const OwnNickSource& ownNick_;
@@ -140,6 +148,8 @@ private:
     ProgramEvents& events_;
     ChatLog log_;
     NewChatGate newChats_;
+    qsizetype totalLineLimit_ = kMaxTotalLines;
+    qsizetype linesSinceBudgetCheck_ = 0;
     const Hooks hooks_;
     ChatWindowFactory* factory_ = nullptr;
     struct Entry {

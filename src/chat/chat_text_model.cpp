@@ -159,6 +159,7 @@ void ChatTextModel::AppendLine(int origin, QStringView text, LineEncoding encodi
     }
     if (WordCount() == firstNew)
         return; // an empty line adds nothing
+    ++lineCount_;
 
     Layout(firstNew);
     if (follow_)
@@ -167,6 +168,67 @@ void ChatTextModel::AppendLine(int origin, QStringView text, LineEncoding encodi
         topRow_ = 0;
     ComputeVisible();
     UpdateScrollBar();
+    if (lineCount_ >= lineLimit_ + DropBlock())
+        DropOldestLines(lineCount_ - lineLimit_);
+}
+
+void ChatTextModel::SetLineLimit(int lines) {
+    lineLimit_ = std::max(1, lines);
+    if (lineCount_ > lineLimit_)
+        DropOldestLines(lineCount_ - lineLimit_);
+}
+
+void ChatTextModel::DropOldestLines(int lines) {
+    if (lines <= 0 || lineCount_ == 0)
+        return;
+    // The row where the first line that stays begins: every line starts a row.
+    size_t row = rows_.size();
+    if (lines < lineCount_) {
+        int starts = 0;
+        for (row = 0; row < rows_.size(); ++row)
+            if (LineStart(int(rows_[row].firstWord)) && starts++ == lines)
+                break;
+    }
+    const int words = row < rows_.size() ? int(rows_[row].firstWord) : WordCount();
+    const qint64 y = row < rows_.size() ? rows_[row].y : 0;
+    text_.erase(0, size_t(TextOffset(words)));
+    words_.erase(words_.begin(), words_.begin() + words);
+    rows_.erase(rows_.begin(), rows_.begin() + qsizetype(row));
+    for (Row& kept : rows_) {
+        kept.firstWord -= quint32(words);
+        kept.y -= y;
+    }
+    RebuildCheckpoints();
+    // A scrollback given up in part will grow back, but one that kept little gives the
+    // memory back.
+    if (words_.capacity() > 2 * words_.size() + 1024) {
+        words_.shrink_to_fit();
+        text_.shrink_to_fit();
+        rows_.shrink_to_fit();
+    }
+    lineCount_ = std::max(0, lineCount_ - lines);
+    if (rows_.empty()) {
+        layoutX_ = 0;
+        topRow_ = -1;
+    } else if (follow_) {
+        FollowBottom();
+    } else {
+        topRow_ = std::max(0, topRow_ - int(row));
+    }
+    ComputeVisible();
+    UpdateScrollBar();
+    if (observer_)
+        observer_->TextDropped(words);
+}
+
+void ChatTextModel::RebuildCheckpoints() {
+    checkpoints_.clear();
+    qint64 offset = 0;
+    for (size_t i = 0; i < words_.size(); ++i) {
+        if ((i & ((1u << kCheckpointShift) - 1)) == 0)
+            checkpoints_.push_back(offset);
+        offset += words_[i].length;
+    }
 }
 
 void ChatTextModel::AppendWord(quint32 styleAndFlags, QStringView text, int width) {
@@ -223,6 +285,7 @@ void ChatTextModel::clear() {
     styles_.clear();
     styleIndex_.clear();
     layoutX_ = 0;
+    lineCount_ = 0;
     follow_ = true;
     topRow_ = -1;
     lastDrawnRow_ = -1;

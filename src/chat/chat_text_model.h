@@ -54,6 +54,8 @@ public:
     virtual void TextAdded() = 0;
     virtual void TextCleared() = 0;
     virtual void ThemeApplied() = 0;
+    // The oldest words went: every word index the view holds moves down by this many.
+    virtual void TextDropped(int words) = 0;
     // The model goes first: the view must let go of it.
     virtual void TextModelDestroyed() = 0;
 
@@ -90,6 +92,19 @@ public:
     void AddLineBytes(int origin, const QByteArray& bytes);
     // Frees every word and resets scroll position and following.
     void clear();
+
+    // The scrollback keeps the newest LineLimit() lines (kMaxLines unless set): once a
+    // block of lines more has arrived, that block of the oldest goes at once, so moving the
+    // rest down is shared by many lines.
+    static constexpr int kMaxLines = 100000;
+    void SetLineLimit(int lines);
+    int LineLimit() const { return lineLimit_; }
+    int DropBlock() const { return std::max(1, lineLimit_ / 16); }
+    // Lines that added words.
+    int LineCount() const { return lineCount_; }
+    // Drops the oldest lines (every line when lines >= LineCount()); the scroll position
+    // stays on the same text where that text remains.
+    void DropOldestLines(int lines);
     // New lines use the theme's styles; the words already there keep theirs. Lays out
     // everything again, keeping the last drawn word at the bottom.
     void ApplyTheme(const ChatTheme& theme);
@@ -199,6 +214,7 @@ private:
     void ComputeVisible();
     void UpdateScrollBar();
     void Relayout();
+    void RebuildCheckpoints();
 
     ChatTextObserver* observer_ = nullptr;
     ChatTheme theme_;
@@ -214,6 +230,8 @@ private:
     std::string text_;
     std::vector<Row> rows_;
     int layoutX_ = 0; // x after the last laid-out word
+    int lineCount_ = 0;
+    int lineLimit_ = kMaxLines;
 
     int viewWidth_ = 0;
     int viewHeight_ = 0;

@@ -224,6 +224,36 @@ TEST_F(TchattextTest, LeavingTheViewDropsTheHighlight) {
     EXPECT_FALSE(view.HighlightedLink().IsLink());
 }
 
+TEST_F(TchattextTest, SelectionAndHighlightFollowTheirWordsWhenOldLinesGo) {
+    text.SetLineLimit(4);
+    for (const char* line : {"old one", "old two", "alpha beta gamma", "join #norvu now"})
+        view.addline(1, QString::fromLatin1(line));
+    view.FlushPendingRepaint();
+    Hover(Middle(Find(QStringLiteral("#norvu "))));
+    ASSERT_TRUE(view.HighlightedLink().IsLink());
+    text.DropOldestLines(1);
+    EXPECT_EQ(view.Model().WordText(view.HighlightedLink().firstWord), QStringLiteral("#norvu "));
+
+    // A drag under way keeps its words.
+    const int beta = Find(QStringLiteral("beta "));
+    QTest::mousePress(&view, Qt::LeftButton, {}, At(beta, 1));
+    QTest::mouseMove(&view, At(beta, 3));
+    ASSERT_TRUE(view.Selection().Active());
+    text.DropOldestLines(1);
+    EXPECT_EQ(view.Model().WordText(view.Selection().startWord), QStringLiteral("beta "));
+    EXPECT_EQ(view.Model().WordText(view.Selection().endWord), QStringLiteral("beta "));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, At(Find(QStringLiteral("beta ")), 3));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("et"));
+
+    // Words that went take what pointed at them along.
+    Hover(Middle(Find(QStringLiteral("#norvu "))));
+    QTest::mousePress(&view, Qt::LeftButton, {}, At(Find(QStringLiteral("beta ")), 1));
+    text.DropOldestLines(2);
+    EXPECT_FALSE(view.HighlightedLink().IsLink());
+    EXPECT_FALSE(view.Selection().Active());
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(5, 5));
+}
+
 TEST_F(TchattextTest, RightClickInTheBottomRightCornerClears) {
     int hookCalls = 0;
     view.SetClearHook([&] { ++hookCalls; });

@@ -69,6 +69,26 @@ void Tchattext::TextCleared() {
         clearHook_();
 }
 
+// The oldest lines went: what the view holds by word index moves with its text, and what
+// lay in the dropped part is let go.
+void Tchattext::TextDropped(int words) {
+    if (highlighted_.firstWord < words)
+        highlighted_ = ChatLink();
+    else if (highlighted_.IsLink()) {
+        highlighted_.firstWord -= words;
+        highlighted_.lastWord -= words;
+    }
+    if (selection_.startWord < words) {
+        selecting_ = false;
+        selection_ = ChatSelection();
+    } else {
+        selection_.startWord -= words;
+        selection_.endWord -= words;
+    }
+    SyncScrollBar();
+    update();
+}
+
 void Tchattext::ThemeApplied() {
     backgroundRebuild_ = true;
     SyncScrollBar();

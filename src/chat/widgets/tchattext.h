@@ -80,6 +80,7 @@ protected:
 private:
     void TextAdded() override;
     void TextCleared() override;
+    void TextDropped(int words) override;
     void ThemeApplied() override;
     void TextModelDestroyed() override;
     void ScheduleRepaint();
