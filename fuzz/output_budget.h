@@ -132,6 +132,7 @@ private:
             budget_.CountLine(count_, bytes, kChatBudget, "chat " + name_);
         }
         void TextCleared() override {}
+        void TextDropped(int) override {}
         void ThemeApplied() override {}
         void TextModelDestroyed() override { budget_.watchers_.erase(&model_); }
 
