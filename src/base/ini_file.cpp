@@ -143,7 +143,12 @@ bool IniFile::ReadBool(const QString& section, const QString& key, bool fallback
     return fallback;
 }
 
-void IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+void IniFile::WriteString(const QString& section, const QString& key, const QString& input) {
+    // A line break inside a value would turn its rest into a key of its own on the next read.
+    QString value = input;
+    value.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    value.replace(u'\r', u' ');
+    value.replace(u'\n', u' ');
     Section& target = SectionFor(section);
     if (Entry* entry = target.Find(key))
         entry->value = value;

@@ -36,6 +36,7 @@ public:
     // "1" is true, "0" false; anything else gives the fallback.
     bool ReadBool(const QString& section, const QString& key, bool fallback) const;
 
+    // CR and LF in a value are written as blanks.
     void WriteString(const QString& section, const QString& key, const QString& value);
     void WriteInteger(const QString& section, const QString& key, int value);
     void WriteBool(const QString& section, const QString& key, bool value);

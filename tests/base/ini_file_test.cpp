@@ -35,6 +35,16 @@ TEST(IniFile, FallsBackToLatin1ForOldFiles) {
     EXPECT_EQ(ini.ReadString("USER", "name"), QString::fromUtf8("Ren\xc3\xa9"));
 }
 
+TEST(IniFile, LineBreaksInAValueNeverBecomeKeysOfTheirOwn) {
+    IniFile ini;
+    ini.WriteString("THEMEDATA", "Description", "dark\r\n[TEXT]\rbackcolor=255\nend");
+    IniFile back;
+    back.Parse(ini.ToBytes());
+    EXPECT_EQ(back.ReadString("THEMEDATA", "Description"), "dark [TEXT] backcolor=255 end");
+    EXPECT_EQ(back.Sections(), QStringList{"THEMEDATA"});
+    EXPECT_EQ(back.Keys("THEMEDATA"), QStringList{"Description"});
+}
+
 TEST(IniFile, EraseSectionAndRoundTripKeepOrder) {
     IniFile ini;
     ini.WriteString("B", "x", "1");
