@@ -92,34 +92,47 @@ ChatLink FindLink(const ChatTextModel& model, int word, const ServerTraits& trai
     ChatLink link;
     if (word < 0 || word >= model.WordCount())
         return link;
+    // Words carry the blank that ends them; a token over the limit stops being gathered.
+    constexpr qsizetype kGatherLimit = kMaxLinkToken + 1;
     int first = word;
     int last = word;
-    QString token = model.WordText(word);
+    qsizetype length = model.WordText(word).size();
     // Back to the word after the previous space, not past the start of the line.
     if (!model.LineStart(word)) {
-        for (int i = word - 1; i >= 0; --i) {
+        for (int i = word - 1; i >= 0 && length <= kGatherLimit; --i) {
             const QString text = model.WordText(i);
             if (EndsWithSpace(text))
                 break;
-            token.prepend(text);
+            length += text.size();
             first = i;
             if (model.LineStart(i))
                 break;
         }
     }
     // On to the word that ends with a space, not into the next line.
-    if (!EndsWithSpace(token)) {
-        for (int i = word + 1; i < model.WordCount() && !model.LineStart(i); ++i) {
+    if (!EndsWithSpace(model.WordText(word))) {
+        for (int i = word + 1;
+             i < model.WordCount() && !model.LineStart(i) && length <= kGatherLimit; ++i) {
             const QString text = model.WordText(i);
-            token += text;
+            length += text.size();
             last = i;
             if (EndsWithSpace(text))
                 break;
         }
     }
+    // A token longer than any address is no link; a hostile one must not cost each hover.
+    if (length > kGatherLimit)
+        return link;
+    QString token;
+    token.reserve(length);
+    for (int i = first; i <= last; ++i)
+        token += model.WordText(i);
+    token = token.trimmed();
+    if (token.size() > kMaxLinkToken)
+        return link;
     link.firstWord = first;
     link.lastWord = last;
-    link.token = token.trimmed();
+    link.token = token;
     link.encoding = model.Encoding(word);
     Classify(model, word, traits, link);
     return link;
@@ -153,11 +166,17 @@ QString StripEnclosingPunctuation(const QString& token) {
     qsizetype end = token.size();
     while (begin < end && opening.contains(token[begin]))
         ++begin;
+    // Counted once and kept up to date as the end moves, so a long tail stays linear.
+    const QStringView inside = QStringView(token).sliced(begin, end - begin);
+    qsizetype opened = inside.count(u'(');
+    qsizetype closed = inside.count(u')');
     while (end > begin && closing.contains(token[end - 1])) {
-        const QStringView inside = QStringView(token).sliced(begin, end - begin);
         // "wiki/Foo_(bar)" keeps its closing parenthesis.
-        if (token[end - 1] == u')' && inside.count(u'(') >= inside.count(u')'))
-            break;
+        if (token[end - 1] == u')') {
+            if (opened >= closed)
+                break;
+            --closed;
+        }
         --end;
     }
     return token.sliced(begin, end - begin);

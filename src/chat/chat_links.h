@@ -13,6 +13,10 @@ enum class LinkKind { None, Web, Channel, Wav, Nick };
 
 // A link found around a word of a chat view: the words it spans (all highlighted) and
 // what a click acts on.
+// Longer tokens (in characters) are not links: no address is this long, and a hostile one
+// would otherwise be gathered and classified on every mouse move.
+inline constexpr qsizetype kMaxLinkToken = 2048;
+
 struct ChatLink {
     LinkKind kind = LinkKind::None;
     int firstWord = -1;

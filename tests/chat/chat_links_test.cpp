@@ -165,6 +165,24 @@ TEST(ChatLinks, TokenJoinsCutWordsButNotLines) {
     EXPECT_EQ(link.lastWord, last);
 }
 
+// Tokens longer than any address are not links, however they are cut into words; the
+// parentheses of a long tail are weighed once, not again for each one trimmed.
+TEST(ChatLinks, OverlongTokensAreNoLinks) {
+    const QString fits = QStringLiteral("www.example.org/") + QString(kMaxLinkToken - 16, u'x');
+    const QString tooLong = fits + QStringLiteral("y");
+    for (const auto& [token, isLink] : {std::pair{fits, true}, std::pair{tooLong, false}}) {
+        ChatTextModel model;
+        model.SetViewSize(2000, 400);
+        model.addline(1, token + QStringLiteral(" tail"));
+        const int last = FindWord(model, QStringLiteral("tail")) - 1;
+        EXPECT_EQ(FindLink(model, last).IsLink(), isLink) << token.size();
+        EXPECT_EQ(FindLink(model, 0).IsLink(), isLink) << token.size();
+    }
+    const QString wiki = QStringLiteral("www.a.org/Foo_(bar)");
+    EXPECT_EQ(StripEnclosingPunctuation(wiki + QString(60000, u')')), wiki);
+    EXPECT_EQ(StripEnclosingPunctuation(QStringLiteral("(") + wiki + QStringLiteral(").")), wiki);
+}
+
 TEST(ChatLinks, NickClickNeedsAnotherNick) {
     ChatTextModel model;
     model.SetViewSize(2000, 400);
