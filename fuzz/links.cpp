@@ -35,7 +35,7 @@ void CheckWebAddress(const QString& address) {
                      address.startsWith(QLatin1String("www."), Qt::CaseInsensitive);
     if (!web)
         Fail("a web link of another kind", address.toUtf8());
-    const QUrl url(RewriteWebAddress(address), QUrl::TolerantMode);
+    const QUrl url = BrowserUrl(address);
     const QString scheme = url.scheme();
     if (url.isValid() && scheme != QLatin1String("http") && scheme != QLatin1String("https") &&
         scheme != QLatin1String("ftp"))

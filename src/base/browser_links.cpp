@@ -69,13 +69,19 @@ QString RewriteWebAddress(const QString& address) {
     return scheme.toLower() + slashes + rest;
 }
 
+QUrl BrowserUrl(const QString& address) {
+    if (!IsWebAddress(address))
+        return {};
+    // "www.a:/x" would read as the scheme "www.a"; a www. address is always http.
+    const bool bare = address.startsWith(u"www.", Qt::CaseInsensitive);
+    return QUrl(RewriteWebAddress(bare ? QStringLiteral("http://") + address : address),
+                QUrl::TolerantMode);
+}
+
 void OpenWebLink(const QString& address, const std::function<void(const QString&)>& addStatus) {
     if (!IsWebAddress(address))
         return;
-    // "www.a:/x" would read as the scheme "www.a"; a www. address is always http.
-    const bool bare = address.startsWith(u"www.", Qt::CaseInsensitive);
-    const QUrl url(RewriteWebAddress(bare ? QStringLiteral("http://") + address : address),
-                   QUrl::TolerantMode);
+    const QUrl url = BrowserUrl(address);
     if (url.isValid() && !IsBrowserScheme(url.scheme()))
         return;
     if (!url.isValid() || !QDesktopServices::openUrl(url)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 #include <functional>
 
 namespace norvu {
@@ -15,6 +16,10 @@ QString RewriteWebAddress(const QString& address);
 // www. (ignoring case). An address with any other scheme (file:, javascript:, a scheme
 // some local program registered) is not opened, whatever else it contains.
 bool IsWebAddress(const QString& address);
+
+// The address the browser would be given for what a user wrote: empty for no web address,
+// otherwise the rewritten one (a www. address always as http). It may be invalid.
+QUrl BrowserUrl(const QString& address);
 
 // Opens the rewritten address in the user's web browser. An address that is no web address
 // is not opened and nothing is said. When opening fails, addStatus (when set) gets
