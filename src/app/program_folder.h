@@ -32,9 +32,15 @@ struct ProgramFolderResult {
     QString error;       // why it failed, for the user
 };
 
-// Makes the program folder usable: creates it and its subfolders when missing. A folder
-// that did not exist (or was empty) is filled from seedRoot; one that held anything is
-// left alone, so a file the user deleted stays deleted. Dot files of the seed are skipped.
+// The file in the program folder that lists, one relative path a line, every seed file
+// the folder has had.
+inline constexpr const char* kSeedRecordName = ".seeded";
+
+// Makes the program folder usable: creates it and its subfolders when missing, and gives
+// it each file of seedRoot it has never had (a new or empty folder gets them all; a later
+// version's new themes or sounds reach an existing folder). What it had is kept in the
+// seed record, so a file the user deleted stays deleted and no file of the user's is ever
+// overwritten. Dot files of the seed are skipped.
 ProgramFolderResult PrepareProgramFolder(const QString& folder,
                                          const QString& seedRoot = QStringLiteral(":/seed"));
 

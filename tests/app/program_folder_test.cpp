@@ -135,6 +135,39 @@ TEST_F(ProgramFolderPreparation, FolderWithOnlyUserFilesIsLeftAlone) {
     EXPECT_EQ(ReadFile(folder_ + "norvu.ini"), "[USER]\nlastnick=me\n");
 }
 
+// A later version ships more files: an existing folder gets each one once, and neither a
+// file the user deleted nor one the user wrote under a shipped name is touched again.
+TEST_F(ProgramFolderPreparation, LaterSeedFilesReachAnExistingFolderOnce) {
+    ASSERT_TRUE(PrepareProgramFolder(folder_, seed_).ok);
+    QFile::remove(folder_ + "themes/plain.nth");
+    WriteFile(seed_ + "/themes/dark.nth", "dark");
+    WriteFile(seed_ + "/sounds/ding.wav", "ding");
+    WriteFile(folder_ + "sounds/ding.wav", "my own ding");
+
+    const ProgramFolderResult later = PrepareProgramFolder(folder_, seed_);
+    ASSERT_TRUE(later.ok) << later.error.toStdString();
+    EXPECT_FALSE(later.seeded);
+    EXPECT_EQ(ReadFile(folder_ + "themes/dark.nth"), "dark");
+    EXPECT_FALSE(QFile::exists(folder_ + "themes/plain.nth"));
+    EXPECT_EQ(ReadFile(folder_ + "sounds/ding.wav"), "my own ding");
+
+    QFile::remove(folder_ + "themes/dark.nth");
+    QFile::remove(folder_ + "sounds/ding.wav");
+    ASSERT_TRUE(PrepareProgramFolder(folder_, seed_).ok);
+    EXPECT_FALSE(QFile::exists(folder_ + "themes/dark.nth"));
+    EXPECT_FALSE(QFile::exists(folder_ + "sounds/ding.wav"));
+}
+
+// A folder seeded before the record was kept had the server list from the seed; only the
+// files shipped since then are new to it.
+TEST_F(ProgramFolderPreparation, FolderFromBeforeTheRecordGetsOnlyNewerFiles) {
+    WriteFile(folder_ + "norvu.ini", "[USER]\nlastnick=me\n");
+    ASSERT_TRUE(PrepareProgramFolder(folder_, seed_).ok);
+    EXPECT_FALSE(QFile::exists(folder_ + "nrvsrvs.txt"));
+    EXPECT_EQ(ReadFile(folder_ + "themes/plain.nth"), "theme");
+    EXPECT_TRUE(QFile::exists(folder_ + kSeedRecordName));
+}
+
 TEST_F(ProgramFolderPreparation, PathThatIsAFileFailsWithAReason) {
     WriteFile(tmp_.path() + "/afile", "x");
     const ProgramFolderResult result = PrepareProgramFolder(tmp_.path() + "/afile", seed_);
