@@ -1,6 +1,7 @@
 #include "app/client.h"
 
 #include "app/nickname_list.h"
+#include "app/posters.h"
 #include "app/version.h"
 #include "base/guard.h"
 #include "chat/chat_picker.h"
@@ -63,6 +64,7 @@ Client::Client(const QString& programFolder, std::unique_ptr<ServerLink> link,
     WireChats();
     WireReplies();
     WireEntry();
+    WirePosters();
 }
 
 Client::~Client() = default;
@@ -136,6 +138,13 @@ void Client::WireServerList() {
             values.servers.serverListBookmark = servers_->Bookmark();
             values.servers.recentServers = servers_->Recent().Slots();
         });
+}
+
+void Client::WirePosters() {
+    posters_ = std::make_unique<PosterChoice>(programFolder_ + QStringLiteral("posters/"), status_,
+                                              settings_.Values().misc);
+    startup_.InsertAfter(QStringLiteral("read settings"), QStringLiteral("load poster"),
+                         [this] { posters_->Start(); });
 }
 
 void Client::WriteSettings() {

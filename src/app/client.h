@@ -29,6 +29,7 @@ class InquiryReplies;
 class IsonReply;
 class MessageHandler;
 class NicknameList;
+class PosterChoice;
 class UserLineHandler;
 class RawData;
 class SlashCommands;
@@ -88,6 +89,9 @@ public:
     // What the entries' "/" lines do.
     SlashCommands& Slash() { return *slash_; }
 
+    // The poster behind the picker and the "Don't use a Poster" switch.
+    PosterChoice& Posters() { return *posters_; }
+
     // What Enter in a chat's entry sends, and the away switch.
     EntrySender& Entry() { return *entry_; }
 
@@ -121,6 +125,7 @@ private:
     void WireCtcp();
     void WireEntry();
     void WireSlashCommands();
+    void WirePosters();
 
     QString programFolder_;
     SilentSoundPlayer silentSoundPlayer_;
@@ -155,6 +160,7 @@ private:
     std::unique_ptr<IsonReply> isonReply_;
     std::unique_ptr<ErrorReplies> errorReplies_;
     std::unique_ptr<EntrySender> entry_;
+    std::unique_ptr<PosterChoice> posters_;
 
     StepSequence startup_;
     StepSequence shutdown_;

@@ -20,7 +20,7 @@ TEST(Wiring, EveryStepListHoldsItsStepsInOrder) {
     Client& client = *world.client;
     IrcSession& session = client.Session();
     EXPECT_EQ(client.StartupSteps().Names(),
-              (QStringList{"program folder", "welcome", "read settings",
+              (QStringList{"program folder", "welcome", "read settings", "load poster",
                            "nicknames and recent servers", "load server list"}));
     EXPECT_EQ(client.ShutdownSteps().Names(),
               (QStringList{"shutting down", "end raw logging", "quit", "save server list",

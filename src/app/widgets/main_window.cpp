@@ -2,11 +2,13 @@
 
 #include "app/client.h"
 #include "app/nickname_list.h"
+#include "app/posters.h"
 #include "app/version.h"
 #include "app/widgets/about_page.h"
 #include "app/widgets/chat_pages.h"
 #include "app/widgets/message_box_asker.h"
 #include "app/widgets/messages_page.h"
+#include "app/widgets/misc_page.h"
 #include "app/widgets/server_info_page.h"
 #include "app/widgets/settings_area.h"
 #include "app/widgets/status_strip.h"
@@ -60,6 +62,8 @@ MainWindow::MainWindow(Client& client, QWidget* parent) : QMainWindow(parent), c
     client_.Picker().SelectHeader(QStringLiteral("Settings"));
     client_.StartupSteps().Append(QStringLiteral("settings pages"),
                                   [this] { FillSettingsPages(); });
+    connect(&client_.Posters(), &PosterChoice::Changed, this,
+            [this] { Guarded([this] { ShowPoster(); }); });
 
     strip_ = new StatusStrip(client_.Status(), this);
     statusBar()->addWidget(strip_, 1);
@@ -192,6 +196,7 @@ void MainWindow::BuildPages() {
     connectPage_ = holder(QStringLiteral("Connect"), QStyle::SP_DriveNetIcon);
     youPage_ = holder(QStringLiteral("You"), QStyle::SP_DirHomeIcon);
     messagesPage_ = holder(QStringLiteral("Messages"), QStyle::SP_FileDialogContentsView);
+    miscPage_ = holder(QStringLiteral("Misc"), QStyle::SP_DesktopIcon);
     serverInfo_ = new ServerInfoPage(client_.Session());
     AddSettingsPage(QStringLiteral("Server Info"), serverInfo_,
                     style()->standardIcon(QStyle::SP_MessageBoxInformation));
@@ -223,6 +228,19 @@ void MainWindow::FillSettingsPages() {
     messagesPage_->layout()->addWidget(messagesPage);
     connect(messagesPage, &MessagesPage::AwaySwitched, this,
             [this](bool on) { Guarded([&] { client_.Entry().SetAway(on); }); });
+    auto* miscPage = new MiscPage(client_.Posters(), client_.SettingsFile().Values().misc);
+    miscPage_->layout()->addWidget(miscPage);
+    connect(miscPage, &MiscPage::TileFrameColorPicked, this, [this](const QColor& colour) {
+        Guarded([&] { chatArea_->SetTileFrameColor(colour); });
+    });
+}
+
+void MainWindow::ShowPoster() {
+    const std::optional<PosterImage>& poster = client_.Posters().Shown();
+    if (poster)
+        picker_->SetBackground(QPixmap::fromImage(poster->picture), poster->palette);
+    else
+        picker_->SetBackground(QPixmap(), std::nullopt);
 }
 
 Asker& MainWindow::Questions() {

@@ -72,6 +72,8 @@ private:
     void BuildPages();
     // The pages that show settings are filled once the settings were read.
     void FillSettingsPages();
+    // The poster chosen, behind the picker with its colours.
+    void ShowPoster();
 
     Client& client_;
     QToolBar* toolBar_ = nullptr;
@@ -92,6 +94,7 @@ private:
     QWidget* connectPage_ = nullptr;
     QWidget* youPage_ = nullptr;
     QWidget* messagesPage_ = nullptr;
+    QWidget* miscPage_ = nullptr;
 };
 
 } // namespace norvu

@@ -31,16 +31,6 @@ QColor WithAlpha(QColor colour, int alpha) {
 
 } // namespace
 
-PickerPalette PickerPalette::System(const QPalette& palette) {
-    PickerPalette colours;
-    colours.text = palette.color(QPalette::ButtonText);
-    colours.colour1 = palette.color(QPalette::Dark);
-    colours.colour2 = palette.color(QPalette::Highlight);
-    colours.colour3 = QColor(0xff, 0xff, 0xff);
-    colours.colour4 = QColor(0xff, 0xff, 0xff);
-    return colours;
-}
-
 TPickerpanel::TPickerpanel(ChatPicker& picker, QWidget* parent)
     : QWidget(parent), picker_(picker), colours_(PickerPalette::System(palette())) {
     setObjectName(QStringLiteral("picker"));
@@ -80,12 +70,11 @@ QSize TPickerpanel::minimumSizeHint() const {
     return QSize(110, ChatPicker::kRowHeight * 3 + kSpinBarHeight);
 }
 
-void TPickerpanel::SetBackground(const QPixmap& picture, const PickerPalette& palette) {
-    background_ = picture;
-    colours_ = palette;
-    customColours_ = !picture.isNull();
-    if (!customColours_)
-        colours_ = PickerPalette::System(this->palette());
+void TPickerpanel::SetBackground(const QPixmap& picture,
+                                 const std::optional<PickerPalette>& palette) {
+    customColours_ = palette.has_value();
+    background_ = customColours_ ? picture : QPixmap();
+    colours_ = palette.value_or(PickerPalette::System(this->palette()));
     update();
 }
 
@@ -99,9 +88,7 @@ void TPickerpanel::PlaceSpinButtons() {
 void TPickerpanel::paintEvent(QPaintEvent*) {
     // Qt paints into the window's backing store and copies it to the screen in one go.
     QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Button));
-    if (!background_.isNull())
-        painter.drawPixmap(rect(), background_);
+    PaintBackground(painter);
     painter.setRenderHint(QPainter::Antialiasing);
     const ChatRegistry& registry = picker_.Registry();
     const int rowsHeight = RowsHeight();
@@ -118,6 +105,25 @@ void TPickerpanel::paintEvent(QPaintEvent*) {
     const int barTop = height() - kSpinBarHeight;
     painter.setPen(WithAlpha(colours_.colour1, 110));
     painter.drawLine(QPointF(4, barTop + 0.5), QPointF(width() - 4, barTop + 0.5));
+}
+
+void TPickerpanel::PaintBackground(QPainter& painter) {
+    painter.fillRect(rect(), palette().color(QPalette::Button));
+    if (background_.isNull())
+        return;
+    if (colours_.otherMode) {
+        painter.drawTiledPixmap(rect(), background_);
+        return;
+    }
+    // Scaled to cover the panel without distortion: the overhang is cut off evenly.
+    const QSizeF picture(background_.size());
+    const qreal scale = qMax(width() / picture.width(), height() / picture.height());
+    const QSizeF shown(width() / scale, height() / scale);
+    const QRectF source(
+        QPointF((picture.width() - shown.width()) / 2, (picture.height() - shown.height()) / 2),
+        shown);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(QRectF(rect()), background_, source);
 }
 
 void TPickerpanel::PaintRow(QPainter& painter, const Tpickeritem& entry, const QRect& row) {

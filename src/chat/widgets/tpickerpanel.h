@@ -1,8 +1,10 @@
 #pragma once
 
-#include <QColor>
+#include "chat/picker_palette.h"
+
 #include <QPixmap>
 #include <QWidget>
+#include <optional>
 
 class QToolButton;
 
@@ -10,18 +12,6 @@ namespace norvu {
 
 class ChatPicker;
 struct Tpickeritem;
-
-// The colours the picker draws with: a poster's palette, or the system's without one.
-struct PickerPalette {
-    QColor text;
-    QColor colour1; // shadow: hover outline, header rules
-    QColor colour2; // highlight: the shown entry, tile badges
-    QColor colour3; // hover fill
-    QColor colour4; // tiled fill
-    bool otherMode = false;
-
-    static PickerPalette System(const QPalette& palette);
-};
 
 // The column on the left of the main window: the group headers and the open chats, drawn
 // row by row (22 pixels each) in one of four looks (idle, under the pointer, shown, tiled),
@@ -39,8 +29,9 @@ public:
     QToolButton* DownButton() const { return downButton_; }
     // The height the rows are drawn in (above the spin buttons).
     int RowsHeight() const;
-    // A background picture (a poster) with its palette; a null picture for none.
-    void SetBackground(const QPixmap& picture, const PickerPalette& palette);
+    // A background picture (a poster) with its palette; without a palette the system's
+    // colours and no picture. A poster may bring a palette and no picture.
+    void SetBackground(const QPixmap& picture, const std::optional<PickerPalette>& palette);
     const PickerPalette& Colours() const { return colours_; }
 
     QSize sizeHint() const override;
@@ -57,6 +48,7 @@ protected:
 private:
     void PaintRow(QPainter& painter, const Tpickeritem& entry, const QRect& row);
     void PlaceSpinButtons();
+    void PaintBackground(QPainter& painter);
 
     ChatPicker& picker_;
     QToolButton* upButton_ = nullptr;
