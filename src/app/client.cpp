@@ -6,6 +6,7 @@
 #include "base/guard.h"
 #include "chat/chat_picker.h"
 #include "chat/chat_registry.h"
+#include "chat/chat_themes.h"
 #include "handlers/channel_replies.h"
 #include "handlers/ctcp_replies.h"
 #include "handlers/ctcp_requests.h"

@@ -18,6 +18,7 @@ class IrcSession;
 class ChannelReplies;
 class ChatPicker;
 class ChatRegistry;
+class ChatThemes;
 class ErrorReplies;
 class CtcpReplies;
 class CtcpRequests;
@@ -72,6 +73,8 @@ public:
     ServerList& Servers() { return *servers_; }
     NicknameList& Nicknames() { return *nicknames_; }
     ChatRegistry& Chats() { return *chats_; }
+    // The themes chats open with; the theme editor reads and edits them too.
+    ChatThemes& Themes() { return *chatThemes_; }
     ChatPicker& Picker() { return *picker_; }
     MessageHandler& Messages() { return *messages_; }
     ChannelReplies& ChannelReplyHandler() { return *channelReplies_; }
@@ -144,6 +147,7 @@ private:
     std::unique_ptr<SessionServerConnector> connector_;
     std::unique_ptr<ServerList> servers_;
     std::unique_ptr<NicknameList> nicknames_;
+    std::unique_ptr<ChatThemes> chatThemes_; // before the chats, which ask it
     std::unique_ptr<ChatRegistry> chats_;
     std::unique_ptr<ChatPicker> picker_;
     std::unique_ptr<Inquiries> inquiries_;

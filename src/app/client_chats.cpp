@@ -6,6 +6,7 @@
 #include "base/guard.h"
 #include "chat/chat_picker.h"
 #include "chat/chat_registry.h"
+#include "chat/chat_themes.h"
 #include "handlers/channel_replies.h"
 #include "handlers/ctcp_replies.h"
 #include "handlers/ctcp_requests.h"
@@ -26,6 +27,9 @@ void Client::WireChats() {
     chatHooks.autoLog = [this] { return settings_.Values().misc.autoLog; };
     chats_ = std::make_unique<ChatRegistry>(status_, events_, programFolder_, *session, *session,
                                             std::move(chatHooks));
+    chatThemes_ = std::make_unique<ChatThemes>(programFolder_ + QStringLiteral("themes"),
+                                               settings_.Values().display.themeUses);
+    chats_->SetThemeSource(chatThemes_.get());
 
     ChatPicker::Hooks pickerHooks;
     pickerHooks.leaveMessageOn = [this] { return settings_.Values().messages.xleave; };

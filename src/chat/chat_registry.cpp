@@ -103,10 +103,18 @@ Tpickeritem* ChatRegistry::CreateChat(ChatKind kind, const QByteArray& caption) 
     item->newText = true;
     item->kind = kind;
     item->logName = caption;
-    item->chatText = std::make_unique<ChatTextModel>();
+    const std::shared_ptr<const ChatTheme> theme =
+        themes_ ? themes_->ThemeForChat(kind, item->caption) : nullptr;
+    item->chatText = std::make_unique<ChatTextModel>(theme ? *theme : ChatTheme::NewTheme1());
     Tpickeritem* record = item.get();
     if (factory_)
         record->views = factory_->CreateWindow(*record);
+    // A chat opened with a theme it could not fully use says so in its first lines.
+    if (theme) {
+        const QStringList errors = theme->errorText.split(QChar(0x01), Qt::SkipEmptyParts);
+        for (const QString& error : errors)
+            record->chatText->addline(kOriginServer, error);
+    }
     entries_.insert(entries_.begin() + position, Entry{record->caption, std::move(item)});
     return record;
 }
@@ -245,6 +253,18 @@ void ChatRegistry::KeepScrollbackBudget() {
         if (entry.item->chatText)
             texts.push_back(entry.item->chatText.get());
     TrimScrollback(texts, totalLineLimit_);
+}
+
+int ChatRegistry::ApplyThemeToChats(const ChatTheme& theme) {
+    int changed = 0;
+    for (Entry& entry : entries_) {
+        ChatTextModel* text = entry.item->chatText.get();
+        if (text && text->Theme().name.compare(theme.name, Qt::CaseInsensitive) == 0) {
+            text->ApplyTheme(theme);
+            ++changed;
+        }
+    }
+    return changed;
 }
 
 void ChatRegistry::ShowTopic(Tpickeritem* record, const QString& text) {

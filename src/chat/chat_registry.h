@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/chat_log.h"
+#include "chat/chat_theme_source.h"
 #include "chat/chat_views.h"
 #include "chat/new_chat_gate.h"
 #include "chat/tpickeritem.h"
@@ -47,6 +48,8 @@ public:
     // Null: chats get no windows, only their text. A factory also builds the windows of the
     // chats that have none yet, which then show the text written so far.
     void SetWindowFactory(ChatWindowFactory* factory);
+    // Null: every chat opens with NewTheme1. Chats already open keep their theme.
+    void SetThemeSource(ChatThemeSource* source) { themes_ = source; }
     ChatLog& Log() { return log_; }
     // How many private chats others may open in a short time.
     NewChatGate& NewChats() { return newChats_; }
@@ -89,6 +92,9 @@ public:
     void WriteChatLine(Tpickeritem* record, const char* text, LineOrigin origin) {
         WriteChatLine(record, QByteArray(text), origin);
     }
+    // Applies a theme to every open chat whose theme has that name (ignoring case): its
+    // text, and through the window its entry and nick list. The number of chats changed.
+    int ApplyThemeToChats(const ChatTheme& theme);
     // The topic strip of a channel window: channel + ": " + topic without codes.
     void ShowTopic(Tpickeritem* record, const QString& text);
     // A private or DCC chat's partner changed nick: the chat's nick, caption and key follow.
@@ -152,6 +158,7 @@ private:
     qsizetype linesSinceBudgetCheck_ = 0;
     const Hooks hooks_;
     ChatWindowFactory* factory_ = nullptr;
+    ChatThemeSource* themes_ = nullptr;
     struct Entry {
         QString key;
         std::unique_ptr<Tpickeritem> item;

@@ -77,7 +77,7 @@ ChatWindow::ChatWindow(Tpickeritem& record, std::function<QByteArray()> ownNick,
     bottomLayout->setSpacing(0);
     entry_ = new Ttextentry(record.kind, bottom);
     entry_->setFixedHeight(kEntryHeight);
-    entry_->ApplyTheme(ChatTheme::NewTheme1());
+    entry_->ApplyTheme(record.chatText->Theme());
     bottomLayout->addWidget(entry_, 1);
     centreLayout->addWidget(bottom);
 
@@ -92,6 +92,7 @@ ChatWindow::ChatWindow(Tpickeritem& record, std::function<QByteArray()> ownNick,
         columnLayout->setContentsMargins(0, 0, 0, 0);
         columnLayout->setSpacing(0);
         nicks_ = new Tnicklistbox(record.nicks, std::move(ownNick), column);
+        nicks_->ApplyTheme(record.chatText->Theme());
         columnLayout->addWidget(nicks_, 1);
         control_->setParent(column);
         control_->setFixedHeight(kButtonStripHeight);
@@ -118,6 +119,11 @@ ChatWindow::ChatWindow(Tpickeritem& record, std::function<QByteArray()> ownNick,
     setFocusProxy(entry_);
     text_->SetTypingTarget(entry_);
 
+    connect(text_, &Tchattext::ThemeChanged, this, [this](const ChatTheme& theme) {
+        entry_->ApplyTheme(theme);
+        if (nicks_)
+            nicks_->ApplyTheme(theme);
+    });
     connect(
         entry_, &Ttextentry::Return, this,
         [this](const QString& text) { Guarded([&] { emit EntryReturn(text); }); },

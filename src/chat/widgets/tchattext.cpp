@@ -93,6 +93,7 @@ void Tchattext::ThemeApplied() {
     backgroundRebuild_ = true;
     SyncScrollBar();
     update();
+    emit ThemeChanged(model_->Theme());
 }
 
 void Tchattext::TextModelDestroyed() {

@@ -66,6 +66,8 @@ public:
 
 signals:
     void TextCopied(const QString& text);
+    // The model got a new theme: the entry and nick list beside the view follow it.
+    void ThemeChanged(const ChatTheme& theme);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
