@@ -98,7 +98,7 @@ struct World {
     struct FileCheck : SoundPlayer, DccFileOfferer {
         explicit FileCheck(const QString& folder) : soundFolder(folder) {}
         bool AllSoundsDisabled() const override { return false; }
-        void PlaySound(const QString& path) override { CheckInside(path); }
+        void PlaySound(SoundInterruption, const QString& path) override { CheckInside(path); }
         void OfferFile(const QByteArray&, const QString& name, const QString& from) override {
             CheckInside(QDir(from).filePath(name));
         }

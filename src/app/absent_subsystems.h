@@ -2,16 +2,18 @@
 
 #include "interfaces/dcc_chat_writer.h"
 #include "interfaces/dcc_file_offerer.h"
-#include "interfaces/sound_player.h"
+#include "interfaces/sound_device.h"
 
 namespace norvu {
 
 // Stand-ins the client owns for subsystems still to come, each doing nothing, as the
 // program did before the subsystem existed. A subsystem's arrival replaces its stand-in.
-class SilentSoundPlayer final : public SoundPlayer {
+// Where the program runs without the platform's sound service (tests, tools).
+class SilentSoundDevice final : public SoundDevice {
 public:
-    bool AllSoundsDisabled() const override { return false; }
-    void PlaySound(const QString&) override {}
+    void Play(const QString&) override {}
+    void Stop() override {}
+    bool IsPlaying() const override { return false; }
 };
 
 class NoDccChats final : public DccChatWriter {

@@ -34,7 +34,9 @@ namespace norvu {
 Client::Client(const QString& programFolder, std::unique_ptr<ServerLink> link,
                LaterSubsystems later, QObject* parent)
     : QObject(parent), programFolder_(programFolder),
-      soundPlayer_(later.soundPlayer ? *later.soundPlayer : silentSoundPlayer_),
+      eventSounds_(later.wavePlayer ? *later.wavePlayer : silentWavePlayer_,
+                   later.midiPlayer ? *later.midiPlayer : silentMidiPlayer_),
+      soundPlayer_(later.soundPlayer ? *later.soundPlayer : eventSounds_),
       dccFileOfferer_(later.dccFileOfferer ? *later.dccFileOfferer : noDccFileOffers_),
       dccChatWriter_(later.dccChatWriter ? *later.dccChatWriter : noDccChats_),
       hostResolverOverride_(later.hostResolver) {
@@ -61,6 +63,7 @@ Client::Client(const QString& programFolder, std::unique_ptr<ServerLink> link,
 
     BuildStartup();
     BuildShutdown();
+    WireSounds();
     WireServerList();
     WireChats();
     WireReplies();

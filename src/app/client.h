@@ -2,6 +2,7 @@
 
 #include "app/absent_subsystems.h"
 #include "app/settings.h"
+#include "automation/event_sounds.h"
 #include "base/asker.h"
 #include "base/program_events.h"
 #include "base/status_history.h"
@@ -42,11 +43,15 @@ class SoundRequests;
 // Subsystems still to come; a null one is played by the client's do-nothing stand-in.
 // Tests pass their own to see what the client asks of them.
 struct LaterSubsystems {
+    // Replaces the event sounds as the player of requested sounds.
     SoundPlayer* soundPlayer = nullptr;
     DccFileOfferer* dccFileOfferer = nullptr;
     DccChatWriter* dccChatWriter = nullptr;
     // Not a later subsystem: tests answer host lookups themselves instead of the resolver.
     HostResolver* hostResolver = nullptr;
+    // The platform's two sound players (wave, MIDI); silent ones when null.
+    SoundDevice* wavePlayer = nullptr;
+    SoundDevice* midiPlayer = nullptr;
 };
 
 // The composition root: creates the subsystems, wires them through their narrow
@@ -89,6 +94,8 @@ public:
     CtcpReplies& CtcpReplyHandler() { return *ctcpReplies_; }
     // CTCP SOUND and "!nick file"; playing and sending by DCC are hooks of their own.
     SoundRequests& SoundRequestHandler() { return *soundRequests_; }
+    // The sounds linked to the program events, and the player of every other sound.
+    EventSounds& Sounds() { return eventSounds_; }
     // What the entries' "/" lines do.
     SlashCommands& Slash() { return *slash_; }
 
@@ -129,9 +136,12 @@ private:
     void WireEntry();
     void WireSlashCommands();
     void WirePosters();
+    void WireSounds();
 
     QString programFolder_;
-    SilentSoundPlayer silentSoundPlayer_;
+    SilentSoundDevice silentWavePlayer_;
+    SilentSoundDevice silentMidiPlayer_;
+    EventSounds eventSounds_;
     NoDccFileOffers noDccFileOffers_;
     NoDccChats noDccChats_;
     SoundPlayer& soundPlayer_;

@@ -1,5 +1,6 @@
 #include "handlers/sound_requests.h"
 
+#include "base/folder_entries.h"
 #include "base/program_events.h"
 #include "base/protocol_text.h"
 #include "chat/chat_registry.h"
@@ -17,7 +18,7 @@ SoundRequests::SoundRequests(ChatRegistry& registry, ProgramEvents& events,
 void SoundRequests::PlayOwnSound(const QString& folder, const QString& name) {
     const QString found = FindSoundFile(folder, name);
     if (!found.isEmpty())
-        player_.PlaySound(QDir(folder).filePath(found));
+        player_.PlaySound(SoundInterruption::Interrupt, QDir(folder).filePath(found));
 }
 
 QString SoundRequests::Folder() const {
@@ -25,12 +26,7 @@ QString SoundRequests::Folder() const {
 }
 
 bool SoundRequests::IsPlainFileName(const QString& name) {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return false;
-    for (const QChar c : name)
-        if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f)
-            return false;
-    return true;
+    return norvu::IsPlainFileName(name);
 }
 
 bool SoundRequests::IsSoundFileName(const QString& name) {
@@ -39,16 +35,7 @@ bool SoundRequests::IsSoundFileName(const QString& name) {
 }
 
 QString SoundRequests::FindSoundFile(const QString& folder, const QString& name) {
-    if (folder.isEmpty() || !IsPlainFileName(name))
-        return {};
-    // Only names the folder lists are used, so nothing outside it can be reached.
-    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden);
-    if (entries.contains(name))
-        return name;
-    for (const QString& entry : entries)
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return entry;
-    return {};
+    return FindFolderEntry(folder, name);
 }
 
 void SoundRequests::HandleSoundCtcp(const UserLine& line, const QByteArray& body) {
@@ -57,8 +44,9 @@ void SoundRequests::HandleSoundCtcp(const UserLine& line, const QByteArray& body
     if (!player_.AllSoundsDisabled() && IsSoundFileName(name)) {
         const QString folder = Folder();
         const QString found = FindSoundFile(folder, name);
+        // Another user's sound never cuts off one already playing.
         if (!found.isEmpty())
-            player_.PlaySound(QDir(folder).filePath(found));
+            player_.PlaySound(SoundInterruption::DoNotInterrupt, QDir(folder).filePath(found));
     }
     Tpickeritem* chat = !line.channel.isEmpty() ? registry_.FindChannelChat(line.channel)
                                                 : registry_.FindPrivateChat(line.nick);

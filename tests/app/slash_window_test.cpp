@@ -63,7 +63,7 @@ protected:
     // Stands in for the event sounds: what "/sound" asks to play.
     struct Player : SoundPlayer {
         bool AllSoundsDisabled() const override { return false; }
-        void PlaySound(const QString& path) override { played.append(path); }
+        void PlaySound(SoundInterruption, const QString& path) override { played.append(path); }
         QStringList played;
     } player_;
     std::unique_ptr<Client> client_;

@@ -21,10 +21,10 @@ TEST(Wiring, EveryStepListHoldsItsStepsInOrder) {
     IrcSession& session = client.Session();
     EXPECT_EQ(client.StartupSteps().Names(),
               (QStringList{"program folder", "welcome", "read settings", "load poster",
-                           "nicknames and recent servers", "load server list"}));
+                           "nicknames and recent servers", "event sounds", "load server list"}));
     EXPECT_EQ(client.ShutdownSteps().Names(),
-              (QStringList{"shutting down", "end raw logging", "quit", "save server list",
-                           "write settings", "free chats"}));
+              (QStringList{"shutting down", "end raw logging", "quit", "event sound links",
+                           "save server list", "write settings", "free chats"}));
     EXPECT_EQ(
         session.LoginSteps().Names(),
         (QStringList{"connecting event", "ready", "record recent server", "start housekeeping",
@@ -62,7 +62,7 @@ TEST(Wiring, EveryReplyRowAndTheUserLineHandlerAreInstalled) {
 TEST(Wiring, LaterSubsystemsAreReachedThroughWhatTheClientIsGiven) {
     struct Later : SoundPlayer, DccFileOfferer, DccChatWriter {
         bool AllSoundsDisabled() const override { return false; }
-        void PlaySound(const QString& path) override { calls << "play " + path; }
+        void PlaySound(SoundInterruption, const QString& path) override { calls << "play " + path; }
         void OfferFile(const QByteArray& nick, const QString& file, const QString&) override {
             calls << "offer " + QString::fromUtf8(nick) + " " + file;
         }

@@ -119,7 +119,10 @@ protected:
     struct SoundSide : SoundPlayer, DccFileOfferer {
         explicit SoundSide(CtcpTest& test) : test(test) {}
         bool AllSoundsDisabled() const override { return test.soundsDisabled; }
-        void PlaySound(const QString& path) override { test.played.append(path); }
+        void PlaySound(SoundInterruption interruption, const QString& path) override {
+            test.played.append(path);
+            test.interruptions.append(interruption);
+        }
         void OfferFile(const QByteArray& nick, const QString& file, const QString& from) override {
             test.dccCalls.append("send " + nick + " " + file.toUtf8() + " " + from.toUtf8());
         }
@@ -139,6 +142,7 @@ protected:
     bool acceptRequests = true;
     qint64 now = 1'000'000;
     QStringList played;
+    QList<SoundInterruption> interruptions;
     QByteArrayList dccCalls;
     RecordingDccHandler dccHandler{dccCalls};
     FilterList<DccOfferHandler>::Registration dccRegistration;
@@ -389,6 +393,8 @@ TEST_F(CtcpTest, SoundIsPlayedFromTheSoundFolderOnly) {
              ":Joe!u@h PRIVMSG #c :\x01SOUND TUNE.mid\x01",
              ":Joe!u@h PRIVMSG Me :\x01SOUND missing.wav\x01"});
     EXPECT_EQ(played, QStringList({soundFolder + "Ding.WAV", soundFolder + "Tune.MID"}));
+    // A peer's sound waits for ours; it never cuts one off.
+    EXPECT_EQ(interruptions, QList<SoundInterruption>(2, SoundInterruption::DoNotInterrupt));
     // The request is still shown, whatever the name.
     EXPECT_EQ(Lines(channel).size(), 5);
     EXPECT_EQ(Lines(privateChat).last(), "*Joe Plays missing.wav");
