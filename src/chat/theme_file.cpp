@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace norvu {
 
@@ -22,23 +23,6 @@ constexpr qint32 kColourMask = 0xFFFFFF;
 
 const QString kText = QStringLiteral("TEXT");
 
-struct ColourKey {
-    const char* key;
-    qint32 ChatTheme::*member;
-};
-// In the order a theme file lists them.
-constexpr ColourKey kNickListColours[] = {
-    {"nicklistbackcolor", &ChatTheme::nickListBackColour},
-    {"nicklistselectbackcolor", &ChatTheme::nickListSelectBackColour},
-    {"nicklistselecttextcolor", &ChatTheme::nickListSelectTextColour},
-    {"nicklistopbackcolor", &ChatTheme::nickListOpBackColour},
-    {"nicklistoptextcolor", &ChatTheme::nickListOpTextColour},
-    {"nicklistvoicebackcolor", &ChatTheme::nickListVoiceBackColour},
-    {"nicklistvoicetextcolor", &ChatTheme::nickListVoiceTextColour},
-    {"nicklistslimebackcolor", &ChatTheme::nickListSlimeBackColour},
-    {"nicklistslimetextcolor", &ChatTheme::nickListSlimeTextColour},
-    {"nicklistmetextcolor", &ChatTheme::nickListMeTextColour},
-};
 const QString kImages = QStringLiteral("IMAGES");
 
 bool IsPlainFileName(const QString& name) {
@@ -163,6 +147,94 @@ ChatTheme FallBack(const QString& name) {
 
 } // namespace
 
+const std::vector<ThemeFileKey>& ThemeFileKeys() {
+    using K = ThemeKeyType;
+    // Capture-less lambdas: one accessor per key, so reading and saving share the table.
+#define NORVU_NUMBER(expr) [](ChatTheme& t) -> qint32& { return expr; }
+#define NORVU_TEXT(expr) [](ChatTheme& t) -> QString& { return expr; }
+#define NORVU_FLAG(expr) [](ChatTheme& t) -> bool& { return expr; }
+    static const std::vector<ThemeFileKey> keys = {
+        {"THEMEDATA", "Author", K::Text, nullptr, NORVU_TEXT(t.author), nullptr},
+        {"THEMEDATA", "Description", K::Text, nullptr, NORVU_TEXT(t.description), nullptr},
+        {"TEXT", "backcolor", K::Colour, NORVU_NUMBER(t.backColour), nullptr, nullptr},
+        {"TEXT", "youcolor", K::Colour, NORVU_NUMBER(t.origins[kOriginYou].colour), nullptr,
+         nullptr},
+        {"TEXT", "othercolor", K::Colour, NORVU_NUMBER(t.origins[kOriginOther].colour), nullptr,
+         nullptr},
+        {"TEXT", "servercolor", K::Colour, NORVU_NUMBER(t.origins[kOriginServer].colour), nullptr,
+         nullptr},
+        {"TEXT", "linkcolor", K::Colour, NORVU_NUMBER(t.linkColour), nullptr, nullptr},
+        {"TEXT", "selectbackcolor", K::Colour, NORVU_NUMBER(t.selectBackColour), nullptr, nullptr},
+        {"TEXT", "selectfontcolor", K::Colour, NORVU_NUMBER(t.selectTextColour), nullptr, nullptr},
+        {"TEXT", "yousize", K::Size, NORVU_NUMBER(t.origins[kOriginYou].size), nullptr, nullptr},
+        {"TEXT", "othersize", K::Size, NORVU_NUMBER(t.origins[kOriginOther].size), nullptr,
+         nullptr},
+        {"TEXT", "serversize", K::Size, NORVU_NUMBER(t.origins[kOriginServer].size), nullptr,
+         nullptr},
+        {"TEXT", "youfont", K::Text, nullptr, NORVU_TEXT(t.origins[kOriginYou].font), nullptr},
+        {"TEXT", "otherfont", K::Text, nullptr, NORVU_TEXT(t.origins[kOriginOther].font), nullptr},
+        {"TEXT", "serverfont", K::Text, nullptr, NORVU_TEXT(t.origins[kOriginServer].font),
+         nullptr},
+        {"TEXT", "youbold", K::Switch, nullptr, nullptr, NORVU_FLAG(t.origins[kOriginYou].bold)},
+        {"TEXT", "youitalic", K::Switch, nullptr, nullptr,
+         NORVU_FLAG(t.origins[kOriginYou].italic)},
+        {"TEXT", "otherbold", K::Switch, nullptr, nullptr,
+         NORVU_FLAG(t.origins[kOriginOther].bold)},
+        {"TEXT", "otheritalic", K::Switch, nullptr, nullptr,
+         NORVU_FLAG(t.origins[kOriginOther].italic)},
+        {"TEXT", "serverbold", K::Switch, nullptr, nullptr,
+         NORVU_FLAG(t.origins[kOriginServer].bold)},
+        {"TEXT", "serveritalic", K::Switch, nullptr, nullptr,
+         NORVU_FLAG(t.origins[kOriginServer].italic)},
+        {"TEXT", "textscalex1", K::Margin, NORVU_NUMBER(t.marginLeft), nullptr, nullptr},
+        {"TEXT", "textscaley1", K::Margin, NORVU_NUMBER(t.marginTop), nullptr, nullptr},
+        {"TEXT", "textscalex2", K::Margin, NORVU_NUMBER(t.marginRight), nullptr, nullptr},
+        {"TEXT", "textscaley2", K::Margin, NORVU_NUMBER(t.marginBottom), nullptr, nullptr},
+        {"TEXT", "ignoremircbold", K::Switch, nullptr, nullptr, NORVU_FLAG(t.ignoreBold)},
+        {"TEXT", "ignoremircunderline", K::Switch, nullptr, nullptr, NORVU_FLAG(t.ignoreUnderline)},
+        {"TEXT", "ignoremircreverse", K::Switch, nullptr, nullptr, NORVU_FLAG(t.ignoreReverse)},
+        {"TEXT", "ignoremirctextcolor", K::Switch, nullptr, nullptr,
+         NORVU_FLAG(t.ignoreTextColour)},
+        {"TEXT", "ignoremircbackcolor", K::Switch, nullptr, nullptr,
+         NORVU_FLAG(t.ignoreBackColour)},
+        {"IMAGES", "tilestretch", K::Switch, nullptr, nullptr, NORVU_FLAG(t.tileStretch)},
+        {"IMAGES", "tileon", K::Switch, nullptr, nullptr, NORVU_FLAG(t.tileOn)},
+        {"IMAGES", "tilename", K::Text, nullptr, NORVU_TEXT(t.tileName), nullptr},
+        {"TEXT", "textentrytextcolor", K::Colour, NORVU_NUMBER(t.entryTextColour), nullptr,
+         nullptr},
+        {"TEXT", "textentrybackcolor", K::Colour, NORVU_NUMBER(t.entryBackColour), nullptr,
+         nullptr},
+        {"TEXT", "textentryfontsize", K::Size, NORVU_NUMBER(t.entryFontSize), nullptr, nullptr},
+        {"TEXT", "textentryfont", K::Text, nullptr, NORVU_TEXT(t.entryFont), nullptr},
+        {"TEXT", "nicklistbackcolor", K::Colour, NORVU_NUMBER(t.nickListBackColour), nullptr,
+         nullptr},
+        {"TEXT", "nicklistselectbackcolor", K::Colour, NORVU_NUMBER(t.nickListSelectBackColour),
+         nullptr, nullptr},
+        {"TEXT", "nicklistselecttextcolor", K::Colour, NORVU_NUMBER(t.nickListSelectTextColour),
+         nullptr, nullptr},
+        {"TEXT", "nicklistopbackcolor", K::Colour, NORVU_NUMBER(t.nickListOpBackColour), nullptr,
+         nullptr},
+        {"TEXT", "nicklistoptextcolor", K::Colour, NORVU_NUMBER(t.nickListOpTextColour), nullptr,
+         nullptr},
+        {"TEXT", "nicklistvoicebackcolor", K::Colour, NORVU_NUMBER(t.nickListVoiceBackColour),
+         nullptr, nullptr},
+        {"TEXT", "nicklistvoicetextcolor", K::Colour, NORVU_NUMBER(t.nickListVoiceTextColour),
+         nullptr, nullptr},
+        {"TEXT", "nicklistslimebackcolor", K::Colour, NORVU_NUMBER(t.nickListSlimeBackColour),
+         nullptr, nullptr},
+        {"TEXT", "nicklistslimetextcolor", K::Colour, NORVU_NUMBER(t.nickListSlimeTextColour),
+         nullptr, nullptr},
+        {"TEXT", "nicklistmetextcolor", K::Colour, NORVU_NUMBER(t.nickListMeTextColour), nullptr,
+         nullptr},
+        {"TEXT", "nicklistfontsize", K::Size, NORVU_NUMBER(t.nickListFontSize), nullptr, nullptr},
+        {"TEXT", "nicklistfont", K::Text, nullptr, NORVU_TEXT(t.nickListFont), nullptr},
+    };
+#undef NORVU_NUMBER
+#undef NORVU_TEXT
+#undef NORVU_FLAG
+    return keys;
+}
+
 bool IsBuiltInTheme(const QString& name) {
     return name.compare(QLatin1String(kBuiltInThemeName), Qt::CaseInsensitive) == 0;
 }
@@ -199,60 +271,33 @@ ChatTheme LoadTheme(const QString& themesFolder, const QString& name) {
 
     ChatTheme theme = ThemeFileDefaults();
     theme.name = name;
-    const QString data = QStringLiteral("THEMEDATA");
-    theme.author = ini.ReadString(data, QStringLiteral("Author"));
-    theme.description = ini.ReadString(data, QStringLiteral("Description"));
-
     ThemeReader read(ini, theme);
-    OriginStyle& you = theme.origins[kOriginYou];
-    OriginStyle& other = theme.origins[kOriginOther];
-    OriginStyle& server = theme.origins[kOriginServer];
-    read.Colour(QStringLiteral("backcolor"), theme.backColour);
-    read.Colour(QStringLiteral("youcolor"), you.colour);
-    read.Colour(QStringLiteral("othercolor"), other.colour);
-    read.Colour(QStringLiteral("servercolor"), server.colour);
-    read.Colour(QStringLiteral("linkcolor"), theme.linkColour);
-    read.Colour(QStringLiteral("selectbackcolor"), theme.selectBackColour);
-    read.Colour(QStringLiteral("selectfontcolor"), theme.selectTextColour);
-    read.Size(QStringLiteral("yousize"), you.size);
-    read.Size(QStringLiteral("othersize"), other.size);
-    read.Size(QStringLiteral("serversize"), server.size);
-    read.Text(kText, QStringLiteral("youfont"), you.font);
-    read.Text(kText, QStringLiteral("otherfont"), other.font);
-    read.Text(kText, QStringLiteral("serverfont"), server.font);
-    read.Switch(kText, QStringLiteral("youbold"), you.bold);
-    read.Switch(kText, QStringLiteral("youitalic"), you.italic);
-    read.Switch(kText, QStringLiteral("otherbold"), other.bold);
-    read.Switch(kText, QStringLiteral("otheritalic"), other.italic);
-    read.Switch(kText, QStringLiteral("serverbold"), server.bold);
-    read.Switch(kText, QStringLiteral("serveritalic"), server.italic);
-    read.Margin(QStringLiteral("textscalex1"), theme.marginLeft);
-    read.Margin(QStringLiteral("textscaley1"), theme.marginTop);
-    read.Margin(QStringLiteral("textscalex2"), theme.marginRight);
-    read.Margin(QStringLiteral("textscaley2"), theme.marginBottom);
-    read.Switch(kText, QStringLiteral("ignoremircbold"), theme.ignoreBold);
-    read.Switch(kText, QStringLiteral("ignoremircunderline"), theme.ignoreUnderline);
-    read.Switch(kText, QStringLiteral("ignoremircreverse"), theme.ignoreReverse);
-    read.Switch(kText, QStringLiteral("ignoremirctextcolor"), theme.ignoreTextColour);
-    read.Switch(kText, QStringLiteral("ignoremircbackcolor"), theme.ignoreBackColour);
-    read.Switch(kImages, QStringLiteral("tilestretch"), theme.tileStretch);
-    read.Switch(kImages, QStringLiteral("tileon"), theme.tileOn);
-    read.Text(kImages, QStringLiteral("tilename"), theme.tileName);
-
-    read.Colour(QStringLiteral("textentrytextcolor"), theme.entryTextColour);
-    read.Colour(QStringLiteral("textentrybackcolor"), theme.entryBackColour);
-    read.Size(QStringLiteral("textentryfontsize"), theme.entryFontSize);
-    read.Text(kText, QStringLiteral("textentryfont"), theme.entryFont);
-
-    for (const auto& [key, member] : kNickListColours)
-        read.Colour(QLatin1String(key), theme.*member);
-    read.Size(QStringLiteral("nicklistfontsize"), theme.nickListFontSize);
-    read.Text(kText, QStringLiteral("nicklistfont"), theme.nickListFont);
+    for (const ThemeFileKey& key : ThemeFileKeys()) {
+        const QString section = QLatin1String(key.section);
+        const QString name = QLatin1String(key.key);
+        switch (key.type) {
+        case ThemeKeyType::Colour:
+            read.Colour(name, key.number(theme));
+            break;
+        case ThemeKeyType::Size:
+            read.Size(name, key.number(theme));
+            break;
+        case ThemeKeyType::Margin:
+            read.Margin(name, key.number(theme));
+            break;
+        case ThemeKeyType::Text:
+            read.Text(section, name, key.text(theme));
+            break;
+        case ThemeKeyType::Switch:
+            read.Switch(section, name, key.flag(theme));
+            break;
+        }
+    }
 
     MendMargins(theme);
-    CheckFont(theme, you.font, "YOUFONT");
-    CheckFont(theme, other.font, "OTHERFONT");
-    CheckFont(theme, server.font, "SERVERFONT");
+    CheckFont(theme, theme.origins[kOriginYou].font, "YOUFONT");
+    CheckFont(theme, theme.origins[kOriginOther].font, "OTHERFONT");
+    CheckFont(theme, theme.origins[kOriginServer].font, "SERVERFONT");
     ResolvePicture(theme, themesFolder);
     return theme;
 }

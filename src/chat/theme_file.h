@@ -3,6 +3,7 @@
 #include "chat/chat_theme.h"
 
 #include <QString>
+#include <vector>
 
 namespace norvu {
 
@@ -12,6 +13,21 @@ namespace norvu {
 // the theme-use list stores names in lower case.
 inline constexpr const char* kBuiltInThemeName = "NewTheme1";
 bool IsBuiltInTheme(const QString& name);
+
+enum class ThemeKeyType { Colour, Size, Margin, Text, Switch };
+
+// One key of a theme file and the value of ChatTheme it holds (through the accessor of its
+// type; the others are null).
+struct ThemeFileKey {
+    const char* section;
+    const char* key;
+    ThemeKeyType type;
+    qint32& (*number)(ChatTheme&);
+    QString& (*text)(ChatTheme&);
+    bool& (*flag)(ChatTheme&);
+};
+// Every key, in the order a theme file is read.
+const std::vector<ThemeFileKey>& ThemeFileKeys();
 
 // The values a theme file gives for every key it does not have.
 ChatTheme ThemeFileDefaults();
