@@ -1,5 +1,6 @@
 #include "app/client.h"
 #include "app/command_line.h"
+#include "app/media/media_sound_device.h"
 #include "app/program_folder.h"
 #include "app/termination_signals.h"
 #include "app/widgets/main_window.h"
@@ -44,7 +45,13 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    Client client(folder);
+    // The players outlive the client that plays through them.
+    MediaSoundDevice wavePlayer;
+    MediaSoundDevice midiPlayer;
+    LaterSubsystems later;
+    later.wavePlayer = &wavePlayer;
+    later.midiPlayer = &midiPlayer;
+    Client client(folder, nullptr, later);
     MainWindow window(client);
     TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::Received, &window, [&window](int) {
