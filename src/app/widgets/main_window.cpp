@@ -11,6 +11,7 @@
 #include "app/widgets/misc_page.h"
 #include "app/widgets/server_info_page.h"
 #include "app/widgets/settings_area.h"
+#include "app/widgets/sounds_page.h"
 #include "app/widgets/status_strip.h"
 #include "app/widgets/you_page.h"
 #include "base/browser_links.h"
@@ -30,6 +31,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -196,6 +198,7 @@ void MainWindow::BuildPages() {
     connectPage_ = holder(QStringLiteral("Connect"), QStyle::SP_DriveNetIcon);
     youPage_ = holder(QStringLiteral("You"), QStyle::SP_DirHomeIcon);
     messagesPage_ = holder(QStringLiteral("Messages"), QStyle::SP_FileDialogContentsView);
+    soundsPage_ = holder(QStringLiteral("Sounds"), QStyle::SP_MediaVolume);
     miscPage_ = holder(QStringLiteral("Misc"), QStyle::SP_DesktopIcon);
     serverInfo_ = new ServerInfoPage(client_.Session());
     AddSettingsPage(QStringLiteral("Server Info"), serverInfo_,
@@ -228,6 +231,11 @@ void MainWindow::FillSettingsPages() {
     messagesPage_->layout()->addWidget(messagesPage);
     connect(messagesPage, &MessagesPage::AwaySwitched, this,
             [this](bool on) { Guarded([&] { client_.Entry().SetAway(on); }); });
+    auto* soundsPage = new SoundsPage(client_.Sounds(), client_.SettingsFile().Values().sound);
+    // The sounds shipped with the program, as the new program folder was given them.
+    soundsPage->SetOwnSounds(client_.ProgramFolder() + QStringLiteral("sounds"),
+                             QDir(QStringLiteral(":/seed/sounds")).entryList(QDir::Files));
+    soundsPage_->layout()->addWidget(soundsPage);
     auto* miscPage = new MiscPage(client_.Posters(), client_.SettingsFile().Values().misc);
     miscPage_->layout()->addWidget(miscPage);
     connect(miscPage, &MiscPage::TileFrameColorPicked, this, [this](const QColor& colour) {

@@ -94,6 +94,7 @@ private:
     QWidget* connectPage_ = nullptr;
     QWidget* youPage_ = nullptr;
     QWidget* messagesPage_ = nullptr;
+    QWidget* soundsPage_ = nullptr;
     QWidget* miscPage_ = nullptr;
 };
 
