@@ -6,20 +6,14 @@
 // channel, which the server's channel types let us join on its own. Every argument also
 // goes through the URL parser and the toolbar's server field.
 #include "app/command_line.h"
-#include "app/client.h"
 #include "base/server_address.h"
-#include "fuzz_support.h"
-#include "session/server_link.h"
+#include "fuzz_client.h"
 #include "session/server_traits.h"
-#include "session/session.h"
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 namespace {
 
@@ -40,38 +34,9 @@ void CheckHost(const QString& host) {
             Fail("host with a separator", host.toUtf8());
 }
 
-class RecordingLink : public ServerLink {
-public:
-    void LookupHost(const QString& host) override { looked.append(host); }
-    void Open(const QString&, quint16 port) override { opened.append(port); }
-    void Close() override {}
-    QByteArray Read() override { return {}; }
-    void Write(const QByteArray& bytes) override { written += bytes; }
-    QString LocalAddress() const override { return QStringLiteral("127.0.0.1"); }
-    QStringList looked;
-    QList<quint16> opened;
-    QByteArray written;
-};
-
-struct World {
-    World() {
-        auto owned = std::make_unique<RecordingLink>();
-        link = owned.get();
-        client = std::make_unique<Client>(folder.path() + "/", std::move(owned));
-        SessionSettings settings;
-        settings.nicks = {"me"};
-        settings.currentNick = "me";
-        settings.identEnabled = false;
-        client->Session().SetSettings(settings);
-    }
-    void Settle() {
-        QCoreApplication::processEvents();
-        for (int i = 0; i < 100 && client->Session().FramingActive(); ++i)
-            QCoreApplication::processEvents();
-    }
-    QTemporaryDir folder;
-    RecordingLink* link = nullptr;
-    std::unique_ptr<Client> client;
+// The common client, keeping what it writes.
+struct World : fuzz::ClientWorld {
+    World() { link->keepWritten = true; }
 };
 
 // Connects and logs in as the command line asks, then checks what went out.

@@ -5,16 +5,11 @@
 // Fontconfig keeps memory that LeakSanitizer reports: run with
 // LSAN_OPTIONS=suppressions=scripts/lsan.supp. The status history grows with every input,
 // so libFuzzer looks for leaks after each one; -detect_leaks=0 runs thirty times faster.
-#include "app/client.h"
 #include "chat/chat_registry.h"
-#include "fuzz_support.h"
+#include "fuzz_client.h"
 #include "handlers/inquiries.h"
 #include "interfaces/ban_list_chooser.h"
-#include "interfaces/host_resolver.h"
-#include "session/server_link.h"
-#include "session/session.h"
 
-#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -23,17 +18,6 @@
 namespace {
 
 using namespace norvu;
-
-class NullLink : public ServerLink {
-public:
-    void LookupHost(const QString&) override {}
-    void Open(const QString&, quint16) override {}
-    void Close() override {}
-    QByteArray Read() override { return {}; }
-    void Write(const QByteArray& bytes) override { written += bytes.size(); }
-    QString LocalAddress() const override { return QStringLiteral("127.0.0.1"); }
-    qsizetype written = 0;
-};
 
 // Senders of user lines, the asked nicks among them in other letter cases, and the server.
 const char* const kSenders[] = {"Joe!u@h.example", "JOE!u@h", "ann!a@10.0.0.1",
@@ -56,35 +40,8 @@ public:
     }
 };
 
-struct World {
-    World() {
-        auto owned = std::make_unique<NullLink>();
-        link = owned.get();
-        // Lookups are answered by the input, never by a real resolver.
-        LaterSubsystems later;
-        later.hostResolver = &resolver;
-        client = std::make_unique<Client>(folder.path() + "/", std::move(owned), later);
-        SessionSettings settings;
-        settings.nicks = {"me", "me2"};
-        settings.currentNick = "me";
-        settings.identEnabled = false;
-        settings.xaway = true;
-        settings.away = QStringLiteral("away");
-        client->Session().SetSettings(settings);
-        client->Session().SetFramingSlice(1000);
-        client->Session().SetClock([this] { return nowMs; });
-        Inquiries& inquiries = client->Inquiry();
-        inquiries.SetClock([this] { return nowMs / 1000; });
-        banWindowShown = inquiries.BanListChoosers().Add(banWindow);
-    }
-
-    void LogIn() {
-        IrcSession& session = client->Session();
-        session.ConnectTo(QStringLiteral("127.0.0.1"), 6667);
-        link->events.connected();
-        session.ReceiveBytes(":irc.test 001 me :Welcome\r\n:irc.test 376 me :End\r\n");
-        Settle();
-    }
+struct World : fuzz::ClientWorld {
+    World() { banWindowShown = client->Inquiry().BanListChoosers().Add(banWindow); }
 
     void OpenChatsAndAsk() {
         ChatRegistry& chats = client->Chats();
@@ -112,28 +69,10 @@ struct World {
             chats.ClosePrivateChat("Joe");
     }
 
-    void Settle() {
-        for (int i = 0; i < 1000 && client->Session().FramingActive(); ++i)
-            QCoreApplication::processEvents();
-    }
-
-    QTemporaryDir folder;
-    NullLink* link = nullptr;
-    struct CountingResolver : HostResolver {
-        void LookupHost(const QString&) override { ++lookups; }
-        void Cancel() override {}
-        int lookups = 0;
-    } resolver;
-    std::unique_ptr<Client> client;
-    qint64 nowMs = 1000000;
     bool closeEarly = false;
     EverySecondBan banWindow;
     FilterList<BanListChooser>::Registration banWindowShown;
 };
-
-template <class T, size_t N> const T& Pick(const T (&table)[N], unsigned char byte) {
-    return table[byte % N];
-}
 
 // One input line becomes one line from a user or the server, or one other event; its
 // first byte chooses which, the second byte who sends it and to whom.
@@ -143,9 +82,9 @@ QByteArray MakeLine(World& w, const QByteArray& piece) {
     const auto kind = static_cast<unsigned char>(piece.at(0));
     const auto who = static_cast<unsigned char>(piece.at(1));
     const QByteArray rest = piece.mid(2);
-    const QByteArray sender = Pick(kSenders, who);
+    const QByteArray sender = fuzz::Pick(kSenders, who);
     const QByteArray prefix = sender.isEmpty() ? QByteArray() : ":" + sender + " ";
-    const QByteArray target = Pick(kTargets, static_cast<unsigned char>(who >> 4));
+    const QByteArray target = fuzz::Pick(kTargets, static_cast<unsigned char>(who >> 4));
     switch (kind % 8) {
     case 0:
         return prefix + "NOTICE " + target + " :\x01" + rest + "\x01";
@@ -153,7 +92,7 @@ QByteArray MakeLine(World& w, const QByteArray& piece) {
         return prefix + "PRIVMSG " + target + " :\x01" + rest + "\x01";
     case 2:
     case 3:
-        return ":irc.test " + QByteArray(Pick(kNumerics, who)) + " me " + rest;
+        return ":irc.test " + QByteArray(fuzz::Pick(kNumerics, who)) + " me " + rest;
     case 4: {
         const QByteArray numeric = QByteArray::number(who % 1000).rightJustified(3, '0');
         return ":irc.test " + numeric + " " + target + " " + rest;
@@ -180,12 +119,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // Renewed now and then: the status history only grows.
-    static std::unique_ptr<World> world;
-    static int runs = 0;
-    if (!world || ++runs % 2000 == 0)
-        world = std::make_unique<World>();
-    World& w = *world;
+    World& w = norvu::fuzz::RenewedWorld<World>();
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
     w.closeEarly = size > 0 && (data[0] & 1) != 0;
     w.LogIn();

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QGuiApplication>
+#include <cstddef>
 #include <iterator>
 
 namespace norvu::fuzz {
@@ -53,6 +54,11 @@ inline QByteArray ComposeUserLine(const QByteArray& prefix, unsigned pick,
         return prefix + fields;
     const auto aim = static_cast<unsigned char>(fields.at(0));
     return prefix + command + " " + kTargets[aim % std::size(kTargets)] + " " + fields.mid(1);
+}
+
+// An entry of a table, chosen by an input byte.
+template <class T, size_t N> const T& Pick(const T (&table)[N], unsigned char byte) {
+    return table[byte % N];
 }
 
 // The world an input runs in, renewed every `every` inputs: chats and the status history

@@ -3,33 +3,19 @@
 // a reply handler. Each input line gets the server's prefix, so the fuzzer works on the
 // numbers and their fields rather than on finding the prefix. A 005 line reaches the
 // session's server traits, which the names replies after it read.
-#include "app/client.h"
 #include "chat/chat_registry.h"
+#include "fuzz_client.h"
 #include "handlers/inquiries.h"
 #include "handlers/ison_reply.h"
 #include "handlers/server_replies.h"
 #include "interfaces/ban_list_chooser.h"
 #include "interfaces/channel_list_receiver.h"
 #include "interfaces/notify_view.h"
-#include "session/session.h"
 
-#include <QGuiApplication>
-#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 namespace {
-
-class NullLink : public norvu::ServerLink {
-public:
-    void LookupHost(const QString&) override {}
-    void Open(const QString&, quint16) override {}
-    void Close() override {}
-    QByteArray Read() override { return {}; }
-    void Write(const QByteArray&) override {}
-    QString LocalAddress() const override { return QStringLiteral("127.0.0.1"); }
-};
 
 class Notify : public norvu::NotifyView {
 public:
@@ -54,34 +40,16 @@ public:
     int rows = 0;
 };
 
-// Chat text models measure with fonts: a GUI application, on the offscreen platform.
-QGuiApplication* App() {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz_numeric_replies";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    return app;
-}
-
-// A client logged in as "me" on "s" with the chat #c; renewed now and then, because the
+// A client logged in as "me" on "irc.test" with the chat #c; renewed now and then, because the
 // status history and the chat only grow.
-struct World {
-    World() : client(folder.path() + "/", std::make_unique<NullLink>()) {
-        norvu::IrcSession& session = client.Session();
-        norvu::SessionSettings settings;
-        settings.nicks = {"me"};
-        settings.currentNick = "me";
-        settings.identEnabled = false;
-        session.SetSettings(settings);
-        session.SetFramingSlice(1000);
-        client.IsonHandler().SetView(&notify);
-        client.ServerReplyHandler().SetChannelList(&list);
-        banWindowShown = client.Inquiry().BanListChoosers().Add(banWindow);
-        session.Link().events.connected();
-        session.ReceiveBytes(":s 001 me :hi\r\n:s 376 me :end\r\n");
+struct World : norvu::fuzz::ClientWorld {
+    World() {
+        client->IsonHandler().SetView(&notify);
+        client->ServerReplyHandler().SetChannelList(&list);
+        banWindowShown = client->Inquiry().BanListChoosers().Add(banWindow);
+        LogIn();
         // Replies only come from the server, so nothing in the input can close the chat.
-        chat = client.Chats().OpenChannelChat("#c");
+        chat = client->Chats().OpenChannelChat("#c");
     }
     // Stands in for the ban list window: removes every mask at once.
     struct RemoveAllBans : norvu::BanListChooser {
@@ -90,8 +58,6 @@ struct World {
             done(masks);
         }
     };
-    QTemporaryDir folder;
-    norvu::Client client;
     Notify notify;
     List list;
     RemoveAllBans banWindow;
@@ -101,16 +67,17 @@ struct World {
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    norvu::fuzz::StartGuiApplication();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    App();
-    static std::unique_ptr<World> world;
-    static int runs = 0;
-    if (!world || ++runs % 5000 == 0)
-        world = std::make_unique<World>();
-    norvu::Client& client = world->client;
+    World& w = norvu::fuzz::RenewedWorld<World>(5000);
+    norvu::Client& client = *w.client;
     norvu::IrcSession& session = client.Session();
     norvu::Inquiries& inquiries = client.Inquiry();
-    norvu::Tpickeritem* chat = world->chat;
+    norvu::Tpickeritem* chat = w.chat;
     for (const char* nick : {"a", "B"}) {
         inquiries.AskWhois(nick, QStringLiteral("display"), chat);
         inquiries.AskWhois(nick, QStringLiteral("radar"), nullptr);
@@ -124,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QByteArray lines;
     for (const QByteArray& line :
          QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)).split('\n'))
-        lines += ":s " + line + '\n';
+        lines += ":irc.test " + line + '\n';
     session.ReceiveBytes(lines);
     for (int i = 0; i < 1000 && session.FramingActive(); ++i)
         QCoreApplication::processEvents();

@@ -7,39 +7,18 @@
 // its size.
 // Fontconfig keeps memory that LeakSanitizer reports: run with
 // LSAN_OPTIONS=suppressions=scripts/lsan.supp, or -detect_leaks=0.
-#include "app/client.h"
 #include "chat/chat_picker.h"
 #include "chat/chat_registry.h"
-#include "fuzz_support.h"
+#include "fuzz_client.h"
 #include "handlers/entry_sender.h"
-#include "handlers/inquiries.h"
-#include "interfaces/host_resolver.h"
-#include "session/server_link.h"
-#include "session/session.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 namespace {
 
 using namespace norvu;
-
-class BudgetLink : public ServerLink {
-public:
-    explicit BudgetLink(fuzz::OutputBudget& budget) : budget_(budget) {}
-    void LookupHost(const QString&) override {}
-    void Open(const QString&, quint16) override {}
-    void Close() override {}
-    QByteArray Read() override { return {}; }
-    void Write(const QByteArray& bytes) override { budget_.Sent(bytes.size()); }
-    QString LocalAddress() const override { return QStringLiteral("127.0.0.1"); }
-
-private:
-    fuzz::OutputBudget& budget_;
-};
 
 // Senders of user lines: partners of the open chats in other letter cases, a stranger
 // with Joe's address, our own nick and the server.
@@ -53,34 +32,8 @@ const char* const kSenders[] = {"Joe!u@h.example",
                                 "Joe",
                                 ""};
 
-struct World {
-    World() {
-        auto owned = std::make_unique<BudgetLink>(budget);
-        link = owned.get();
-        // Lookups are answered by the input, never by a real resolver.
-        LaterSubsystems later;
-        later.hostResolver = &resolver;
-        client = std::make_unique<Client>(folder.path() + "/", std::move(owned), later);
-        SessionSettings settings;
-        settings.nicks = {"me", "me2"};
-        settings.currentNick = "me";
-        settings.identEnabled = false;
-        settings.xaway = true;
-        settings.away = QStringLiteral("away");
-        client->Session().SetSettings(settings);
-        client->Session().SetFramingSlice(1000);
-        client->Session().SetClock([this] { return nowMs; });
-        client->Inquiry().SetClock([this] { return nowMs / 1000; });
-        budget.Watch(client->Chats(), client->Status());
-    }
-
-    void LogIn() {
-        IrcSession& session = client->Session();
-        session.ConnectTo(QStringLiteral("127.0.0.1"), 6667);
-        link->events.connected();
-        session.ReceiveBytes(":irc.test 001 me :Welcome\r\n:irc.test 376 me :End\r\n");
-        Settle();
-    }
+struct World : fuzz::ClientWorld {
+    World() { budget.Watch(client->Chats(), client->Status()); }
 
     // A channel with members and a private chat, as a session usually has by now.
     void OpenChats() {
@@ -100,27 +53,7 @@ struct World {
                 open.append(&chats.At(i));
         return open.isEmpty() ? nullptr : open.at(pick % open.size());
     }
-
-    void Settle() {
-        QCoreApplication::processEvents();
-        for (int i = 0; i < 1000 && client->Session().FramingActive(); ++i)
-            QCoreApplication::processEvents();
-    }
-
-    QTemporaryDir folder;
-    fuzz::OutputBudget budget;
-    struct SilentResolver : HostResolver {
-        void LookupHost(const QString&) override {}
-        void Cancel() override {}
-    } resolver;
-    BudgetLink* link = nullptr;
-    std::unique_ptr<Client> client;
-    qint64 nowMs = 1'000'000;
 };
-
-template <class T, size_t N> const T& Pick(const T (&table)[N], unsigned char byte) {
-    return table[byte % N];
-}
 
 // One input line is one step; its first byte chooses what happens, the second whom it
 // concerns, the rest is the text.
@@ -134,7 +67,7 @@ void Step(World& w, const QByteArray& piece) {
     switch (kind % 10) {
     case 0:
     case 1: {
-        const QByteArray sender = Pick(kSenders, who);
+        const QByteArray sender = fuzz::Pick(kSenders, who);
         const QByteArray prefix = sender.isEmpty() ? QByteArray() : ":" + sender + " ";
         session.ReceiveBytes(fuzz::ComposeUserLine(prefix, kind / 10, rest) + "\r\n");
         break;
