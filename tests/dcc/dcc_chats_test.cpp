@@ -1,0 +1,237 @@
+#include "dcc/dcc_chats.h"
+#include "dcc/dcc_ports.h"
+
+#include "chat/chat_fixture.h"
+#include "support/wait_until.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <memory>
+
+using namespace norvu;
+using namespace norvu::test;
+
+namespace {
+
+constexpr quint32 kLoopback = 0x7F000001;
+
+class RecordingPrompt final : public DccChatPrompt {
+public:
+    void AskDccChat(const QByteArray& nick, std::function<void(DccChatAnswer)> done) override {
+        asked.append(nick);
+        answer = std::move(done);
+    }
+    void Answer(DccChatAnswer a) { std::exchange(answer, nullptr)(a); }
+    QByteArrayList asked;
+    std::function<void(DccChatAnswer)> answer;
+};
+
+class RecordingPlayer final : public SoundPlayer {
+public:
+    bool AllSoundsDisabled() const override { return false; }
+    void PlaySound(SoundInterruption, const QString& path) override { played.append(path); }
+    QStringList played;
+};
+
+QByteArray ChatOfferBody(quint16 port) {
+    return "DCC CHAT chat " + QByteArray::number(kLoopback) + " " + QByteArray::number(port);
+}
+
+QByteArray OfferLine(const QByteArray& nick, quint16 port) {
+    return ":" + nick + "!u@h PRIVMSG Me :\x01" + ChatOfferBody(port) + "\x01";
+}
+
+class DccChatsTest : public ChatFixture {
+protected:
+    DccChatsTest() {
+        DccChats::Hooks hooks;
+        hooks.chatInboundAction = [this] { return inboundAction; };
+        hooks.localAddress = [] { return QStringLiteral("127.0.0.1"); };
+        hooks.addIgnore = [this](const QByteArray& nick, const QByteArray&) {
+            ignored.append(nick);
+        };
+        // The queued line comes back as the user-line handling would hand it on.
+        hooks.handleUserLine = [this](const QByteArray& line) {
+            const QByteArray nick = line.mid(1, line.indexOf('!') - 1);
+            const qsizetype start = line.indexOf('\x01') + 1;
+            dcc->HandleDccChatOffer(nick, "u@h", line.mid(start, line.lastIndexOf('\x01') - start),
+                                    line);
+        };
+        hooks.findSoundFile = [](const QString& name) {
+            return name == u"ding.wav" ? QStringLiteral("/sounds/ding.wav") : QString();
+        };
+        dcc = std::make_unique<DccChats>(registry, status, events, server, server, ports, prompt,
+                                         player, std::move(hooks), [this] { return nowMs; });
+    }
+
+    // A peer that offers a chat: we connect to it.
+    std::unique_ptr<QTcpSocket> PeerOffers(const QByteArray& nick, QTcpServer& peer) {
+        EXPECT_TRUE(peer.listen(QHostAddress::LocalHost));
+        dcc->HandleDccChatOffer(nick, "u@h", ChatOfferBody(peer.serverPort()),
+                                OfferLine(nick, peer.serverPort()));
+        if (!WaitUntil([&] { return peer.hasPendingConnections(); }))
+            return nullptr;
+        std::unique_ptr<QTcpSocket> socket(peer.nextPendingConnection());
+        socket->setParent(nullptr);
+        return socket;
+    }
+
+    int inboundAction = 1;
+    qint64 nowMs = 1000;
+    DccPorts ports;
+    RecordingPrompt prompt;
+    RecordingPlayer player;
+    QByteArrayList ignored;
+    std::unique_ptr<DccChats> dcc;
+};
+
+TEST_F(DccChatsTest, OurOfferTakesOneConnectionAndShowsThePeersLinesAsTheirs) {
+    dcc->OfferDccChat("Ann");
+    dcc->OfferDccChat("Bob");
+    ASSERT_EQ(sent.size(), 4);
+    EXPECT_EQ(sent[0], "NOTICE Ann :DCC Chat (127.0.0.1)");
+    EXPECT_EQ(sent[1], "PRIVMSG Ann :\x01"
+                       "DCC CHAT chat 2130706433 1060\x01");
+    // The second pending offer has a port of its own.
+    EXPECT_EQ(sent[3], "PRIVMSG Bob :\x01"
+                       "DCC CHAT chat 2130706433 1061\x01");
+
+    QTcpSocket peer;
+    peer.connectToHost(QHostAddress::LocalHost, 1060);
+    Tpickeritem* chat = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (chat = registry.FindDccChat("Ann")) != nullptr; }));
+    EXPECT_EQ(dcc->PendingCount(), 1);
+
+    // Nobody else gets in through the same offer.
+    QTcpSocket intruder;
+    intruder.connectToHost(QHostAddress::LocalHost, 1060);
+    EXPECT_TRUE(WaitUntil([&] { return intruder.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_FALSE(ports.Holds(1060));
+
+    // One CR before the LF goes, a partial line waits for the rest.
+    // A theme that tells other users' lines from ours.
+    ChatTheme theme = ChatTheme::NewTheme1();
+    theme.origins[kOriginOther].colour = 0x0000FF;
+    theme.origins[kOriginYou].colour = 0x00FF00;
+    chat->chatText->ApplyTheme(theme);
+
+    peer.write("hello\r\nhow");
+    peer.flush();
+    ASSERT_TRUE(WaitUntil([&] { return Lines(chat).size() == 1; }));
+    peer.write(" are you\r\n\x01"
+               "ACTION waves\x01\r\n");
+    ASSERT_TRUE(WaitUntil([&] { return Lines(chat).size() == 3; }));
+    EXPECT_EQ(Lines(chat), (QStringList{"<Ann> hello", "<Ann> how are you", "*Ann waves"}));
+    EXPECT_EQ(raised.count("Inbound Message|Ann|"), 3);
+
+    // The peer's lines look like other users' lines, not like our own.
+    registry.WriteChatLine(chat, "probe", kOriginOther);
+    registry.WriteChatLine(chat, "mine", kOriginYou);
+    ChatTextModel& text = *chat->chatText;
+    const int words = text.WordCount();
+    EXPECT_EQ(text.StyleOf(0), text.StyleOf(words - 2));
+    EXPECT_NE(text.StyleOf(0), text.StyleOf(words - 1));
+
+    dcc->WriteDccChat(*chat, "hi Ann\r\n");
+    ASSERT_TRUE(WaitUntil([&] { return peer.bytesAvailable() >= 8; }));
+    EXPECT_EQ(peer.readAll(), "hi Ann\r\n");
+
+    peer.disconnectFromHost();
+    ASSERT_TRUE(WaitUntil([&] { return Lines(chat).last() == "DCC Chat has been Terminated."; }));
+    EXPECT_TRUE(raised.contains("DCC Chat has been terminated|Ann|"));
+}
+
+TEST_F(DccChatsTest, TakenOfferConnectsAndSoundsComeOnlyFromTheSoundFolder) {
+    QTcpServer peer;
+    std::unique_ptr<QTcpSocket> socket = PeerOffers("Ann", peer);
+    ASSERT_TRUE(socket);
+    Tpickeritem* chat = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (chat = registry.FindDccChat("Ann")) != nullptr; }));
+    EXPECT_TRUE(status.Lines().contains("Ann has Requested a DCC Chat."));
+
+    socket->write("\x01SOUND ding.wav\x01\n\x01SOUND ../../etc/passwd\x01\n");
+    ASSERT_TRUE(WaitUntil([&] { return Lines(chat).size() == 2; }));
+    EXPECT_EQ(player.played, QStringList{"/sounds/ding.wav"});
+    EXPECT_EQ(Lines(chat).first(), "*Ann Plays ding.wav");
+
+    // Our side closes: the peer sees the end.
+    dcc->CloseConnection(*chat);
+    EXPECT_TRUE(WaitUntil([&] { return socket->state() == QAbstractSocket::UnconnectedState; }));
+}
+
+TEST_F(DccChatsTest, PromptsQueueOneOfferPerNickAndTakeThemInTurn) {
+    inboundAction = 2;
+    QTcpServer annPeer;
+    ASSERT_TRUE(annPeer.listen(QHostAddress::LocalHost));
+    const quint16 port = annPeer.serverPort();
+    dcc->HandleDccChatOffer("Ann", "u@h", ChatOfferBody(port), OfferLine("Ann", port));
+    dcc->HandleDccChatOffer("Ann", "u@h", ChatOfferBody(port), OfferLine("Ann", port));
+    dcc->HandleDccChatOffer("Bob", "u@h", ChatOfferBody(port), OfferLine("Bob", port));
+    dcc->HandleDccChatOffer("Bob", "u@h", ChatOfferBody(port), OfferLine("Bob", port));
+    for (int i = 0; i < 20; ++i) {
+        const QByteArray nick = "n" + QByteArray::number(i);
+        dcc->HandleDccChatOffer(nick, "u@h", ChatOfferBody(port), OfferLine(nick, port));
+    }
+    EXPECT_EQ(prompt.asked, QByteArrayList{"Ann"});
+    EXPECT_EQ(dcc->QueuedCount(), DccOfferQueue::kMaxQueued);
+
+    prompt.Answer(DccChatAnswer::IgnoreUser);
+    EXPECT_EQ(ignored, QByteArrayList{"Ann"});
+    EXPECT_EQ(prompt.asked, (QByteArrayList{"Ann", "Bob"}));
+    prompt.Answer(DccChatAnswer::Reject);
+    EXPECT_EQ(prompt.asked.last(), "n0");
+    EXPECT_EQ(dcc->PendingCount(), 0);
+    EXPECT_EQ(dcc->QueuedCount(), DccOfferQueue::kMaxQueued - 2);
+
+    dcc->EndSession();
+    EXPECT_EQ(dcc->QueuedCount(), 0);
+}
+
+TEST_F(DccChatsTest, TheSettingAndLowPortsDecideWhetherToAsk) {
+    struct Case {
+        int action;
+        quint16 port;
+        bool asked;
+        bool connects;
+    };
+    const Case cases[] = {
+        {0, 5000, false, false}, // "Ignore it"
+        {0, 80, false, false},   // still ignored
+        {1, 80, true, false},    // accepted unasked, but not to a service port
+        {2, 5000, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action * 100000 + c.port);
+        inboundAction = c.action;
+        prompt.asked.clear();
+        dcc->HandleDccChatOffer("Ann", "u@h", ChatOfferBody(c.port), OfferLine("Ann", c.port));
+        EXPECT_EQ(!prompt.asked.isEmpty(), c.asked);
+        EXPECT_EQ(dcc->PendingCount(), c.connects ? 1 : 0);
+        if (prompt.answer)
+            prompt.Answer(DccChatAnswer::Reject);
+    }
+}
+
+TEST_F(DccChatsTest, UntakenOffersLapseAndFreeTheirPort) {
+    dcc->OfferDccChat("Ann");
+    ASSERT_TRUE(ports.Holds(1060));
+    nowMs += DccChats::kPendingLapseMs;
+    dcc->CheckDccTimeouts();
+    EXPECT_EQ(dcc->PendingCount(), 1);
+    nowMs += 1;
+    dcc->CheckDccTimeouts();
+    EXPECT_EQ(dcc->PendingCount(), 0);
+    EXPECT_EQ(status.Lines().last(), "Gave up trying to setup DCC Chat with Ann.");
+    EXPECT_FALSE(ports.Holds(1060));
+
+    // An offer we took whose peer is not there ends at once.
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    dcc->HandleDccChatOffer("Bob", "u@h", ChatOfferBody(port), OfferLine("Bob", port));
+    ASSERT_TRUE(WaitUntil([&] { return dcc->PendingCount() == 0; }));
+    EXPECT_EQ(status.Lines().last(), "Bob Requested a DCC Chat but can't be found.");
+}
+
+} // namespace
