@@ -1,6 +1,5 @@
 #pragma once
 
-#include "interfaces/dcc_chat_writer.h"
 #include "interfaces/dcc_file_offerer.h"
 #include "interfaces/sound_device.h"
 
@@ -14,11 +13,6 @@ public:
     void Play(const QString&) override {}
     void Stop() override {}
     bool IsPlaying() const override { return false; }
-};
-
-class NoDccChats final : public DccChatWriter {
-public:
-    void WriteDccChat(Tpickeritem&, const QByteArray&) override {}
 };
 
 class NoDccFileOffers final : public DccFileOfferer {

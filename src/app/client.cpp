@@ -7,6 +7,8 @@
 #include "chat/chat_picker.h"
 #include "chat/chat_registry.h"
 #include "chat/chat_themes.h"
+#include "dcc/dcc_chats.h"
+#include "dcc/dcc_ports.h"
 #include "handlers/channel_replies.h"
 #include "handlers/ctcp_replies.h"
 #include "handlers/ctcp_requests.h"
@@ -38,8 +40,7 @@ Client::Client(const QString& programFolder, std::unique_ptr<ServerLink> link,
                    later.midiPlayer ? *later.midiPlayer : silentMidiPlayer_),
       soundPlayer_(later.soundPlayer ? *later.soundPlayer : eventSounds_),
       dccFileOfferer_(later.dccFileOfferer ? *later.dccFileOfferer : noDccFileOffers_),
-      dccChatWriter_(later.dccChatWriter ? *later.dccChatWriter : noDccChats_),
-      hostResolverOverride_(later.hostResolver) {
+      dccChatWriterOverride_(later.dccChatWriter), hostResolverOverride_(later.hostResolver) {
     if (!link)
         link = std::make_unique<SocketLink>();
     session_ = std::make_unique<IrcSession>(status_, events_, std::move(link));
@@ -66,6 +67,7 @@ Client::Client(const QString& programFolder, std::unique_ptr<ServerLink> link,
     WireSounds();
     WireServerList();
     WireChats();
+    WireDcc();
     WireReplies();
     WireEntry();
     WirePosters();

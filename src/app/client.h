@@ -4,9 +4,13 @@
 #include "app/settings.h"
 #include "automation/event_sounds.h"
 #include "base/asker.h"
+#include "base/filter_list.h"
 #include "base/program_events.h"
 #include "base/status_history.h"
 #include "base/step_sequence.h"
+#include "dcc/dcc_chat_prompt.h"
+#include "interfaces/dcc_chat_writer.h"
+#include "interfaces/dcc_offer_handler.h"
 #include "session/server_link.h"
 
 #include <QObject>
@@ -23,6 +27,8 @@ class ChatThemes;
 class ErrorReplies;
 class CtcpReplies;
 class CtcpRequests;
+class DccChats;
+class DccPorts;
 class HostLookup;
 class HostResolver;
 class EntrySender;
@@ -96,6 +102,13 @@ public:
     SoundRequests& SoundRequestHandler() { return *soundRequests_; }
     // The sounds linked to the program events, and the player of every other sound.
     EventSounds& Sounds() { return eventSounds_; }
+    // DCC chats: offers made and taken, and their lines.
+    DccChats& DccChatList() { return *dccChats_; }
+    // The window's "DCC Chat Request" box; null when the window goes (offers are then
+    // rejected).
+    void SetDccChatPrompt(DccChatPrompt* prompt) { dccChatPrompt_.SetTarget(prompt); }
+    // A nick link's DCC chat: asks whether to offer one, and offers it on yes.
+    void AskDccChat(const QByteArray& nick);
     // What the entries' "/" lines do.
     SlashCommands& Slash() { return *slash_; }
 
@@ -136,6 +149,8 @@ private:
     void WireEntry();
     void WireSlashCommands();
     void WirePosters();
+    void WireDcc();
+    void IgnoreDccUser(const QByteArray& nick, const QByteArray& address);
     void WireSounds();
 
     QString programFolder_;
@@ -143,17 +158,17 @@ private:
     SilentSoundDevice silentMidiPlayer_;
     EventSounds eventSounds_;
     NoDccFileOffers noDccFileOffers_;
-    NoDccChats noDccChats_;
     SoundPlayer& soundPlayer_;
     DccFileOfferer& dccFileOfferer_;
-    DccChatWriter& dccChatWriter_;
-    HostResolver* hostResolverOverride_; // null: dnsLookup_ resolves
+    DccChatWriter* dccChatWriterOverride_; // null: dccChats_ writes
+    HostResolver* hostResolverOverride_;   // null: dnsLookup_ resolves
     // Creation order; members are destroyed in the reverse order.
     StatusHistory status_;
     ProgramEvents events_;
     SettingsStore settings_;
     std::unique_ptr<IrcSession> session_;
     AskerRelay asker_;
+    DccChatPromptRelay dccChatPrompt_;
     std::unique_ptr<SessionServerConnector> connector_;
     std::unique_ptr<ServerList> servers_;
     std::unique_ptr<NicknameList> nicknames_;
@@ -173,6 +188,9 @@ private:
     std::unique_ptr<InquiryReplies> inquiryReplies_;
     std::unique_ptr<IsonReply> isonReply_;
     std::unique_ptr<ErrorReplies> errorReplies_;
+    std::unique_ptr<DccPorts> dccPorts_;
+    std::unique_ptr<DccChats> dccChats_;
+    FilterList<DccOfferHandler>::Registration dccChatRegistration_;
     std::unique_ptr<EntrySender> entry_;
     std::unique_ptr<PosterChoice> posters_;
 

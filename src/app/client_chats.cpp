@@ -7,6 +7,7 @@
 #include "chat/chat_picker.h"
 #include "chat/chat_registry.h"
 #include "chat/chat_themes.h"
+#include "dcc/dcc_chats.h"
 #include "handlers/channel_replies.h"
 #include "handlers/ctcp_replies.h"
 #include "handlers/ctcp_requests.h"
@@ -25,6 +26,9 @@ void Client::WireChats() {
     chatHooks.changeNick = [this](const QString& nick) { nicknames_->ChangeNick(nick); };
     chatHooks.ignoreAllPrivateChat = [this] { return settings_.Values().ignoreAllPrivateChat; };
     chatHooks.autoLog = [this] { return settings_.Values().misc.autoLog; };
+    chatHooks.closeDccConnection = [this](Tpickeritem& record) {
+        dccChats_->CloseConnection(record);
+    };
     chats_ = std::make_unique<ChatRegistry>(status_, events_, programFolder_, *session, *session,
                                             std::move(chatHooks));
     chatThemes_ = std::make_unique<ChatThemes>(programFolder_ + QStringLiteral("themes"),

@@ -2,6 +2,7 @@
 #include "app/client.h"
 
 #include "chat/chat_registry.h"
+#include "dcc/dcc_chats.h"
 #include "handlers/entry_sender.h"
 #include "handlers/slash_commands.h"
 #include "session/session.h"
@@ -15,8 +16,9 @@ void Client::WireEntry() {
                                        const QString& text) {
         slash_->ExecuteSlashCommand(record, kind, target, text);
     };
-    entry_ = std::make_unique<EntrySender>(*session_, *chats_, status_, events_, *messages_,
-                                           dccChatWriter_, std::move(hooks));
+    entry_ = std::make_unique<EntrySender>(
+        *session_, *chats_, status_, events_, *messages_,
+        dccChatWriterOverride_ ? *dccChatWriterOverride_ : *dccChats_, std::move(hooks));
 }
 
 } // namespace norvu

@@ -135,24 +135,37 @@ void CtcpRequests::Action(const UserLine& line, const QByteArray& body) {
                        DecodeProtocolText(body.mid(7)));
 }
 
+// DCC requests count only when sent to us: an offer to a channel would reach every member.
+bool CtcpRequests::ToUsAlone(const UserLine& line) {
+    return line.channel.isEmpty();
+}
+
 void CtcpRequests::DccSend(const UserLine& line, const QByteArray& body) {
+    if (!ToUsAlone(line))
+        return;
     dccHandlers_.AnyOf([&](DccOfferHandler& handler) {
         return handler.HandleDccSendOffer(line.nick, line.address, body, line.raw);
     });
 }
 
 void CtcpRequests::DccAccept(const UserLine& line, const QByteArray& body) {
+    if (!ToUsAlone(line))
+        return;
     dccHandlers_.AnyOf(
         [&](DccOfferHandler& handler) { return handler.HandleDccAccept(line.nick, body); });
 }
 
 void CtcpRequests::DccChat(const UserLine& line, const QByteArray& body) {
+    if (!ToUsAlone(line))
+        return;
     dccHandlers_.AnyOf([&](DccOfferHandler& handler) {
         return handler.HandleDccChatOffer(line.nick, line.address, body, line.raw);
     });
 }
 
 void CtcpRequests::DccResume(const UserLine& line, const QByteArray& body) {
+    if (!ToUsAlone(line))
+        return;
     dccHandlers_.AnyOf([&](DccOfferHandler& handler) {
         return handler.HandleDccResume(line.nick, line.address, body);
     });

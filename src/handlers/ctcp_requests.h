@@ -53,6 +53,7 @@ private:
     void Ping(const UserLine& line, const QByteArray& body);
     void Action(const UserLine& line, const QByteArray& body);
     void Sound(const UserLine& line, const QByteArray& body);
+    static bool ToUsAlone(const UserLine& line);
     void DccSend(const UserLine& line, const QByteArray& body);
     void DccAccept(const UserLine& line, const QByteArray& body);
     void DccChat(const UserLine& line, const QByteArray& body);

@@ -8,8 +8,12 @@
 #include "handlers/entry_sender.h"
 #include "handlers/inquiries.h"
 #include "session/session.h"
+#include "support/chat_lines.h"
 #include "support/fake_link_client.h"
+#include "support/wait_until.h"
 
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -24,17 +28,18 @@ TEST(Wiring, EveryStepListHoldsItsStepsInOrder) {
                            "nicknames and recent servers", "event sounds", "load server list"}));
     EXPECT_EQ(client.ShutdownSteps().Names(),
               (QStringList{"shutting down", "end raw logging", "quit", "event sound links",
-                           "save server list", "write settings", "free chats"}));
+                           "save server list", "write settings", "close dcc chats", "free chats"}));
     EXPECT_EQ(
         session.LoginSteps().Names(),
         (QStringList{"connecting event", "ready", "record recent server", "start housekeeping",
                      "confirm port", "user mode and away", "stop ident"}));
-    EXPECT_EQ(session.HousekeepingSteps().Names(), (QStringList{"expire inquiries"}));
+    EXPECT_EQ(session.HousekeepingSteps().Names(),
+              (QStringList{"expire inquiries", "dcc chat timeouts"}));
     EXPECT_EQ(session.EndSteps().Names(),
               (QStringList{"disconnecting event", "stop reading", "discard inquiries",
                            "remember first nick", "forget dns lookup", "close connection",
-                           "clear server text", "end raw logging", "stop ident", "remove chats",
-                           "picker first row"}));
+                           "clear server text", "end raw logging", "stop ident", "close dcc chats",
+                           "remove chats", "picker first row"}));
 }
 
 TEST(Wiring, EveryReplyRowAndTheUserLineHandlerAreInstalled) {
@@ -83,6 +88,31 @@ TEST(Wiring, LaterSubsystemsAreReachedThroughWhatTheClientIsGiven) {
     world.client->Entry().Enter(*dcc, "hi");
     EXPECT_EQ(later.calls, (QStringList{"play " + world.folder.FilePath("sounds/bell.wav"),
                                         "offer bob bell.wav", "write dave hi\r\n"}));
+}
+
+// A DCC chat offered to us goes from the CTCP handling to the DCC chats, which connect and
+// show the partner's lines; the same offer to a channel goes nowhere.
+TEST(Wiring, DccChatOffersReachTheDccChats) {
+    FakeLinkClient world;
+    world.client->SettingsFile().Values().dcc.chatInboundAction = 1;
+    world.LogIn();
+    QTcpServer peer;
+    ASSERT_TRUE(peer.listen(QHostAddress::LocalHost));
+    const QByteArray offer = "\x01"
+                             "DCC CHAT chat 2130706433 " +
+                             QByteArray::number(peer.serverPort()) + "\x01\r\n";
+    world.link->Feed(":bob!b@h PRIVMSG #c :" + offer);
+    world.link->Feed(":bob!b@h PRIVMSG Me :" + offer);
+    ASSERT_TRUE(WaitUntil([&] { return peer.hasPendingConnections(); }));
+    QTcpSocket* socket = peer.nextPendingConnection();
+    EXPECT_FALSE(peer.hasPendingConnections());
+    Tpickeritem* chat = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (chat = world.client->Chats().FindDccChat("bob")); }));
+    socket->write("hello\r\n");
+    ASSERT_TRUE(WaitUntil([&] { return ChatLines(chat).contains("<bob> hello"); }));
+    world.client->Entry().Enter(*chat, "hi bob");
+    ASSERT_TRUE(WaitUntil([&] { return socket->bytesAvailable() > 0; }));
+    EXPECT_EQ(socket->readAll(), "hi bob\r\n");
 }
 
 // What the window installs into the core is there while it lives and gone with it: a

@@ -248,6 +248,19 @@ INSTANTIATE_TEST_SUITE_P(
                  ":Bob!b@h PRIVMSG * :\x01"
                  "DCC SEND f.txt 2130706433 5000 10\x01",
                  kDccRouted},
+        // Every member of the channel would take an offer made there.
+        CtcpCase{"DccSendToChannelDropped",
+                 ":Bob!b@h PRIVMSG #c :\x01"
+                 "DCC SEND f.txt 2130706433 5000 10\x01",
+                 kDccRouted},
+        CtcpCase{"DccChatToChannelDropped",
+                 ":Bob!b@h PRIVMSG @#c :\x01"
+                 "DCC CHAT chat 2130706433 5001\x01",
+                 kDccRouted},
+        CtcpCase{"DccAcceptToChannelDropped",
+                 ":Bob!b@h PRIVMSG #c :\x01"
+                 "DCC ACCEPT f.txt 5000 100\x01",
+                 kDccRouted},
         CtcpCase{"UnknownRequestIgnored",
                  ":Bob!b@h PRIVMSG Me :\x01"
                  "FINGER\x01",

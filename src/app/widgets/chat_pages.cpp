@@ -4,6 +4,7 @@
 #include "base/guard.h"
 #include "chat/chat_registry.h"
 #include "chat/widgets/chat_area.h"
+#include "dcc/dcc_chats.h"
 #include "handlers/entry_sender.h"
 #include "session/session.h"
 
@@ -46,6 +47,7 @@ ChatPages::ChatPages(Client& client, ChatArea& area, QWidget& settingsPage)
     hooks.linkActions.requestPrivateChat = [this](const QByteArray& nick) {
         registry_.RequestPrivateChat(nick);
     };
+    hooks.linkActions.askDccChat = [&client](const QByteArray& nick) { client.AskDccChat(nick); };
     hooks.linkActions.addStatus = [&client](const QString& text) {
         client.Status().AddStatus(text);
     };
@@ -80,26 +82,38 @@ QWidget* ChatPages::BuildPublicChatPage() {
 
 QWidget* ChatPages::BuildPrivateChatPage() {
     QWidget* page = GroupPage(QStringLiteral("Private Chat"), QString());
-    auto* row = new QWidget(page);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(QStringLiteral("Start a Private Chat with"), row));
-    privateField_ = new QLineEdit(row);
-    privateField_->setObjectName(QStringLiteral("privatechatfield"));
-    layout->addWidget(privateField_, 1);
-    auto* doButton = new QPushButton(QStringLiteral("Do"), row);
-    doButton->setObjectName(QStringLiteral("privatechatdo"));
-    layout->addWidget(doButton);
-    qobject_cast<QVBoxLayout*>(page->layout())->insertWidget(1, row);
-    connect(doButton, &QPushButton::clicked, this, [this] { Guarded([&] { PrivateChatDo(); }); });
-    connect(privateField_, &QLineEdit::returnPressed, this,
-            [this] { Guarded([&] { PrivateChatDo(); }); });
+    privateField_ = AddStartRow(page, QStringLiteral("Start a Private Chat with"),
+                                QStringLiteral("privatechat"), &ChatPages::PrivateChatDo);
     return page;
 }
 
 QWidget* ChatPages::BuildDccChatPage() {
-    return GroupPage(QStringLiteral("DCC Chat"),
-                     QStringLiteral("Direct chats with other users are listed under DCC Chat."));
+    QWidget* page =
+        GroupPage(QStringLiteral("DCC Chat"),
+                  QStringLiteral("Direct chats with other users are listed under DCC Chat."));
+    dccField_ = AddStartRow(page, QStringLiteral("Start a DCC Chat with"),
+                            QStringLiteral("dccchat"), &ChatPages::DccChatDo);
+    return page;
+}
+
+QLineEdit* ChatPages::AddStartRow(QWidget* page, const QString& caption, const QString& name,
+                                  void (ChatPages::*action)()) {
+    auto* row = new QWidget(page);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel(caption, row));
+    auto* field = new QLineEdit(row);
+    field->setObjectName(name + QStringLiteral("field"));
+    layout->addWidget(field, 1);
+    auto* doButton = new QPushButton(QStringLiteral("Do"), row);
+    doButton->setObjectName(name + QStringLiteral("do"));
+    layout->addWidget(doButton);
+    qobject_cast<QVBoxLayout*>(page->layout())->insertWidget(1, row);
+    connect(doButton, &QPushButton::clicked, this,
+            [this, action] { Guarded([&] { (this->*action)(); }); });
+    connect(field, &QLineEdit::returnPressed, this,
+            [this, action] { Guarded([&] { (this->*action)(); }); });
+    return field;
 }
 
 QWidget* ChatPages::BuildFilesPage() {
@@ -110,6 +124,12 @@ void ChatPages::PrivateChatDo() {
     const QString nick = privateField_->text().trimmed();
     if (!nick.isEmpty())
         registry_.RequestPrivateChat(nick.toUtf8());
+}
+
+void ChatPages::DccChatDo() {
+    const QString nick = dccField_->text().trimmed();
+    if (!nick.isEmpty())
+        client_.DccChatList().OfferDccChat(nick.toUtf8());
 }
 
 QWidget* ChatPages::PageOf(const Tpickeritem* record) const {

@@ -27,18 +27,25 @@ public:
     // The "Private Chat" page's field and its "Do" button's action.
     QLineEdit* PrivateChatField() const { return privateField_; }
     void PrivateChatDo();
+    // The "DCC Chat" page's field and its "Do" button's action.
+    QLineEdit* DccChatField() const { return dccField_; }
+    void DccChatDo();
 
 private:
     QWidget* BuildPublicChatPage();
     QWidget* BuildPrivateChatPage();
     QWidget* BuildDccChatPage();
     QWidget* BuildFilesPage();
+    // A "Start ... with" row with its field and "Do" under the page's heading.
+    QLineEdit* AddStartRow(QWidget* page, const QString& caption, const QString& name,
+                           void (ChatPages::*action)());
 
     Client& client_;
     ChatRegistry& registry_;
     ChatArea& area_;
     std::unique_ptr<WidgetChatWindowFactory> factory_;
     QLineEdit* privateField_ = nullptr;
+    QLineEdit* dccField_ = nullptr;
 };
 
 } // namespace norvu

@@ -57,6 +57,8 @@ MainWindow::MainWindow(Client& client, QWidget* parent) : QMainWindow(parent), c
     setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
     asker_ = std::make_unique<MessageBoxAsker>(this);
     client_.SetAsker(asker_.get());
+    dccChatPrompt_ = std::make_unique<DccChatPromptBox>(this);
+    client_.SetDccChatPrompt(dccChatPrompt_.get());
     banListChooser_ = std::make_unique<BanListWindowChooser>(client_.Inquiry(), this);
     BuildToolBar();
     BuildPages();
@@ -85,6 +87,7 @@ MainWindow::MainWindow(Client& client, QWidget* parent) : QMainWindow(parent), c
 
 MainWindow::~MainWindow() {
     client_.SetAsker(nullptr);
+    client_.SetDccChatPrompt(nullptr);
 }
 
 void MainWindow::BuildToolBar() {

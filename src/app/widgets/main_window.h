@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/asker.h"
+#include "dcc/widgets/dcc_chat_prompt_box.h"
 
 #include <QIcon>
 #include <QMainWindow>
@@ -90,6 +91,7 @@ private:
     StatusStrip* strip_ = nullptr;
     bool shown_ = false;
     std::unique_ptr<MessageBoxAsker> asker_;
+    std::unique_ptr<DccChatPromptBox> dccChatPrompt_;
     std::unique_ptr<BanListWindowChooser> banListChooser_;
     QWidget* connectPage_ = nullptr;
     QWidget* youPage_ = nullptr;

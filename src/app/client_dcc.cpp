@@ -1,0 +1,72 @@
+// DCC in the composition root: the chats take offers through the CTCP handlers, run their
+// time-outs in the housekeeping and close with the session.
+#include "app/client.h"
+
+#include "base/guard.h"
+#include "base/protocol_text.h"
+#include "chat/chat_links.h"
+#include "chat/chat_registry.h"
+#include "dcc/dcc_chats.h"
+#include "dcc/dcc_ports.h"
+#include "handlers/ctcp_requests.h"
+#include "handlers/sound_requests.h"
+#include "handlers/user_lines.h"
+#include "session/session.h"
+
+#include <QDir>
+
+namespace norvu {
+
+void Client::WireDcc() {
+    IrcSession* session = session_.get();
+    dccPorts_ = std::make_unique<DccPorts>();
+
+    DccChats::Hooks hooks;
+    hooks.chatInboundAction = [this] { return settings_.Values().dcc.chatInboundAction; };
+    hooks.localAddress = [session] { return session->Link().LocalAddress(); };
+    hooks.addIgnore = [this](const QByteArray& nick, const QByteArray& address) {
+        IgnoreDccUser(nick, address);
+    };
+    hooks.handleUserLine = [this](const QByteArray& line) { userLines_->HandleUserLine(line); };
+    // A peer names a sound file; only a wave or MIDI file of the sound folder is played.
+    hooks.findSoundFile = [this](const QString& name) {
+        const QString folder = settings_.Values().sound.pDefaultSoundPath;
+        if (!SoundRequests::IsSoundFileName(name))
+            return QString();
+        const QString found = SoundRequests::FindSoundFile(folder, name);
+        return found.isEmpty() ? QString() : QDir(folder).filePath(found);
+    };
+    dccChats_ =
+        std::make_unique<DccChats>(*chats_, status_, events_, *session, *session, *dccPorts_,
+                                   dccChatPrompt_, soundPlayer_, std::move(hooks));
+    dccChatRegistration_ = ctcpRequests_->DccHandlers().Add(*dccChats_, 0);
+
+    session->HousekeepingSteps().Append(QStringLiteral("dcc chat timeouts"),
+                                        [this] { dccChats_->CheckDccTimeouts(); });
+    session->EndSteps().InsertBefore(QStringLiteral("remove chats"),
+                                     QStringLiteral("close dcc chats"),
+                                     [this] { dccChats_->EndSession(); });
+    shutdown_.InsertBefore(QStringLiteral("free chats"), QStringLiteral("close dcc chats"),
+                           [this] { dccChats_->EndSession(); });
+}
+
+void Client::AskDccChat(const QByteArray& nick) {
+    Question question;
+    question.text = DccChatQuestion(DecodeProtocolText(nick));
+    question.buttons = Question::Buttons::YesNo;
+    asker_.Ask(question, [this, nick](AnswerKind answer) {
+        if (answer == AnswerKind::Yes)
+            dccChats_->OfferDccChat(nick);
+    });
+}
+
+} // namespace norvu
+
+namespace norvu {
+
+void Client::IgnoreDccUser(const QByteArray& nick, const QByteArray&) {
+    status_.AddStatus(QStringLiteral("Not ignoring ") + DecodeProtocolText(nick) +
+                      QStringLiteral(": there is no ignore list yet."));
+}
+
+} // namespace norvu
