@@ -13,6 +13,7 @@
 #include "app/widgets/settings_area.h"
 #include "app/widgets/sounds_page.h"
 #include "app/widgets/status_strip.h"
+#include "app/widgets/themes_page.h"
 #include "app/widgets/you_page.h"
 #include "base/browser_links.h"
 #include "base/guard.h"
@@ -20,6 +21,7 @@
 #include "chat/chat_picker.h"
 #include "chat/chat_registry.h"
 #include "chat/chat_theme.h"
+#include "chat/chat_themes.h"
 #include "chat/widgets/chat_area.h"
 #include "chat/widgets/tpickerpanel.h"
 #include "handlers/entry_sender.h"
@@ -202,6 +204,7 @@ void MainWindow::BuildPages() {
     youPage_ = holder(QStringLiteral("You"), QStyle::SP_DirHomeIcon);
     messagesPage_ = holder(QStringLiteral("Messages"), QStyle::SP_FileDialogContentsView);
     soundsPage_ = holder(QStringLiteral("Sounds"), QStyle::SP_MediaVolume);
+    themesPage_ = holder(QStringLiteral("Themes"), QStyle::SP_DesktopIcon);
     miscPage_ = holder(QStringLiteral("Misc"), QStyle::SP_DesktopIcon);
     serverInfo_ = new ServerInfoPage(client_.Session());
     AddSettingsPage(QStringLiteral("Server Info"), serverInfo_,
@@ -239,6 +242,9 @@ void MainWindow::FillSettingsPages() {
     soundsPage->SetOwnSounds(client_.ProgramFolder() + QStringLiteral("sounds"),
                              QDir(QStringLiteral(":/seed/sounds")).entryList(QDir::Files));
     soundsPage_->layout()->addWidget(soundsPage);
+    themesPage_->layout()->addWidget(new ThemesPage(
+        {client_.ProgramFolder() + QStringLiteral("themes"), client_.Themes().Cache(),
+         client_.Chats(), client_.SettingsFile().Values().display, *asker_}));
     auto* miscPage = new MiscPage(client_.Posters(), client_.SettingsFile().Values().misc);
     miscPage_->layout()->addWidget(miscPage);
     connect(miscPage, &MiscPage::TileFrameColorPicked, this, [this](const QColor& colour) {
