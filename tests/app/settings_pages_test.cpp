@@ -4,14 +4,17 @@
 #include "app/widgets/code_line_edit.h"
 #include "app/widgets/messages_page.h"
 #include "app/widgets/you_page.h"
+#include "dcc/widgets/dcc_page.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -176,4 +179,18 @@ TEST_F(YouPageFixture, IdentityFieldsAndInvisible) {
     EXPECT_TRUE(session.invisible);
     page->InvisibleBox()->click();
     EXPECT_EQ(sent, (QStringList{"MODE bob +i", "MODE bob -i"}));
+}
+
+TEST(DccPage, ShowsAndEditsBothChoicesInPlace) {
+    int chat = 2;
+    int file = 0;
+    DccPage page(chat, file);
+    EXPECT_TRUE(page.ChatChoices()->button(2)->isChecked());
+    EXPECT_EQ(page.ChatChoices()->button(2)->text(), "Prompt");
+    EXPECT_TRUE(page.FileChoices()->button(0)->isChecked());
+    page.ChatChoices()->button(1)->click();
+    page.FileChoices()->button(2)->click();
+    EXPECT_EQ(chat, 1);
+    EXPECT_EQ(file, 2);
+    EXPECT_EQ(page.FileChoices()->button(2)->text(), "Ignore It");
 }

@@ -24,6 +24,7 @@
 #include "chat/chat_themes.h"
 #include "chat/widgets/chat_area.h"
 #include "chat/widgets/tpickerpanel.h"
+#include "dcc/widgets/dcc_page.h"
 #include "handlers/entry_sender.h"
 #include "handlers/widgets/ban_list_window.h"
 #include "servers/server_list.h"
@@ -204,6 +205,7 @@ void MainWindow::BuildPages() {
     youPage_ = holder(QStringLiteral("You"), QStyle::SP_DirHomeIcon);
     messagesPage_ = holder(QStringLiteral("Messages"), QStyle::SP_FileDialogContentsView);
     soundsPage_ = holder(QStringLiteral("Sounds"), QStyle::SP_MediaVolume);
+    dccPage_ = holder(QStringLiteral("DCC"), QStyle::SP_ArrowRight);
     themesPage_ = holder(QStringLiteral("Themes"), QStyle::SP_DesktopIcon);
     miscPage_ = holder(QStringLiteral("Misc"), QStyle::SP_DesktopIcon);
     serverInfo_ = new ServerInfoPage(client_.Session());
@@ -242,6 +244,8 @@ void MainWindow::FillSettingsPages() {
     soundsPage->SetOwnSounds(client_.ProgramFolder() + QStringLiteral("sounds"),
                              QDir(QStringLiteral(":/seed/sounds")).entryList(QDir::Files));
     soundsPage_->layout()->addWidget(soundsPage);
+    DccSettings& dcc = client_.SettingsFile().Values().dcc;
+    dccPage_->layout()->addWidget(new DccPage(dcc.chatInboundAction, dcc.fileInboundAction));
     themesPage_->layout()->addWidget(new ThemesPage(
         {client_.ProgramFolder() + QStringLiteral("themes"), client_.Themes().Cache(),
          client_.Chats(), client_.SettingsFile().Values().display, *asker_}));

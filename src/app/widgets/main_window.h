@@ -97,6 +97,7 @@ private:
     QWidget* youPage_ = nullptr;
     QWidget* messagesPage_ = nullptr;
     QWidget* soundsPage_ = nullptr;
+    QWidget* dccPage_ = nullptr;
     QWidget* themesPage_ = nullptr;
     QWidget* miscPage_ = nullptr;
 };
