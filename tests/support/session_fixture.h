@@ -19,6 +19,9 @@ protected:
         link = owned.get();
         session = std::make_unique<IrcSession>(status, events, std::move(owned));
         session->SetClock([this] { return nowMs; });
+        // Every fed line is handled before Feed returns, however loaded the machine; the
+        // tests of time slicing set their own.
+        session->SetFramingSlice(60000);
         SessionSettings settings;
         settings.nicks = {"a", "b", "c"};
         settings.currentNick = "b";
