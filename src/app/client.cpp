@@ -1,8 +1,11 @@
 #include "app/client.h"
 
+#include "app/ignore_after_whois.h"
 #include "app/nickname_list.h"
 #include "app/posters.h"
 #include "app/version.h"
+#include "automation/flood_protection.h"
+#include "automation/ignore_list.h"
 #include "base/guard.h"
 #include "chat/chat_picker.h"
 #include "chat/chat_registry.h"
@@ -40,7 +43,8 @@ Client::Client(const QString& programFolder, std::unique_ptr<ServerLink> link,
                    later.midiPlayer ? *later.midiPlayer : silentMidiPlayer_),
       soundPlayer_(later.soundPlayer ? *later.soundPlayer : eventSounds_),
       dccFileOfferer_(later.dccFileOfferer ? *later.dccFileOfferer : noDccFileOffers_),
-      dccChatWriterOverride_(later.dccChatWriter), hostResolverOverride_(later.hostResolver) {
+      dccChatWriterOverride_(later.dccChatWriter), hostResolverOverride_(later.hostResolver),
+      floodClock_(std::move(later.floodClockMs)) {
     if (!link)
         link = std::make_unique<SocketLink>();
     session_ = std::make_unique<IrcSession>(status_, events_, std::move(link));

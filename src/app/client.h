@@ -11,6 +11,8 @@
 #include "dcc/dcc_chat_prompt.h"
 #include "interfaces/dcc_chat_writer.h"
 #include "interfaces/dcc_offer_handler.h"
+#include "interfaces/user_ignorer.h"
+#include "interfaces/user_line_gates.h"
 #include "session/server_link.h"
 
 #include <QObject>
@@ -32,6 +34,9 @@ class DccPorts;
 class HostLookup;
 class HostResolver;
 class EntrySender;
+class FloodProtection;
+class IgnoreAfterWhois;
+class IgnoreList;
 class Inquiries;
 class InquiryReplies;
 class IsonReply;
@@ -58,6 +63,8 @@ struct LaterSubsystems {
     // The platform's two sound players (wave, MIDI); silent ones when null.
     SoundDevice* wavePlayer = nullptr;
     SoundDevice* midiPlayer = nullptr;
+    // Not a later subsystem either: tests step flood protection's clock (milliseconds).
+    std::function<qint64()> floodClockMs = {};
 };
 
 // The composition root: creates the subsystems, wires them through their narrow
@@ -109,6 +116,11 @@ public:
     void SetDccChatPrompt(DccChatPrompt* prompt) { dccChatPrompt_.SetTarget(prompt); }
     // A nick link's DCC chat: asks whether to offer one, and offers it on yes.
     void AskDccChat(const QByteArray& nick);
+    // The ignore list and flood protection, the first two gates of users' messages.
+    IgnoreList& Ignore() { return *ignore_; }
+    FloodProtection& Flood() { return *flood_; }
+    // The chat menu's ignore commands: a whois first, then the entry with the address.
+    UserIgnorer& IgnoreRequests();
     // What the entries' "/" lines do.
     SlashCommands& Slash() { return *slash_; }
 
@@ -143,6 +155,7 @@ private:
     void WireServerList();
     void WireChats();
     void WireUserLines();
+    void WireIgnore();
     void WireInquiries();
     void WireReplies();
     void WireCtcp();
@@ -162,6 +175,7 @@ private:
     DccFileOfferer& dccFileOfferer_;
     DccChatWriter* dccChatWriterOverride_; // null: dccChats_ writes
     HostResolver* hostResolverOverride_;   // null: dnsLookup_ resolves
+    std::function<qint64()> floodClock_;   // null: a monotonic clock
     // Creation order; members are destroyed in the reverse order.
     StatusHistory status_;
     ProgramEvents events_;
@@ -184,6 +198,11 @@ private:
     std::unique_ptr<CtcpReplies> ctcpReplies_;
     std::unique_ptr<ChannelReplies> channelReplies_;
     std::unique_ptr<UserLineHandler> userLines_;
+    std::unique_ptr<IgnoreList> ignore_;
+    std::unique_ptr<FloodProtection> flood_;
+    std::unique_ptr<IgnoreAfterWhois> ignoreAfterWhois_;
+    FilterList<UserLineGates>::Registration ignoreGate_;
+    FilterList<UserLineGates>::Registration floodGate_;
     std::unique_ptr<ServerReplies> serverReplies_;
     std::unique_ptr<InquiryReplies> inquiryReplies_;
     std::unique_ptr<IsonReply> isonReply_;

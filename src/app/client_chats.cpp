@@ -73,6 +73,7 @@ void Client::WireChats() {
     channelReplies_->Install(session->Replies());
 
     WireUserLines();
+    WireIgnore();
     session->EndSteps().InsertAfter(QStringLiteral("stop ident"), QStringLiteral("remove chats"),
                                     [this] { chats_->RemoveAllChats(); });
     // The end of a session selects whatever the first row of the picker shows.

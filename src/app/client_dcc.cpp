@@ -61,12 +61,3 @@ void Client::AskDccChat(const QByteArray& nick) {
 }
 
 } // namespace norvu
-
-namespace norvu {
-
-void Client::IgnoreDccUser(const QByteArray& nick, const QByteArray&) {
-    status_.AddStatus(QStringLiteral("Not ignoring ") + DecodeProtocolText(nick) +
-                      QStringLiteral(": there is no ignore list yet."));
-}
-
-} // namespace norvu

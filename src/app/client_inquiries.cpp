@@ -3,6 +3,7 @@
 // them when it ends.
 #include "app/client.h"
 
+#include "automation/ignore_list.h"
 #include "handlers/host_lookup.h"
 #include "handlers/inquiries.h"
 #include "handlers/inquiry_replies.h"
@@ -18,6 +19,10 @@ void Client::WireInquiries() {
     Inquiries::Hooks hooks;
     hooks.lookupHost = [resolver](const QString& host) { resolver->LookupHost(host); };
     hooks.cancelLookup = [resolver] { resolver->Cancel(); };
+    // The ignore list comes later; the answers it takes come only once it is there.
+    hooks.addIgnore = [this](const QByteArray& nick, const QByteArray& userHost, int minutes) {
+        return ignore_->AddIgnore(nick, userHost, minutes);
+    };
     inquiries_ = std::make_unique<Inquiries>(*chats_, status_, events_, *session, std::move(hooks));
     Inquiries* inquiries = inquiries_.get();
     // The answers: their rows go into the reply table with the other replies.

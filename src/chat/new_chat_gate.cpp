@@ -1,9 +1,8 @@
 #include "chat/new_chat_gate.h"
 
 #include "base/guard.h"
+#include "base/monotonic_clock.h"
 #include "base/status_history.h"
-
-#include <QElapsedTimer>
 
 namespace norvu {
 
@@ -11,19 +10,10 @@ namespace {
 
 constexpr qsizetype kCountedSenders = 10000;
 
-qint64 SteadyMs() {
-    static QElapsedTimer clock = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return clock.elapsed();
-}
-
 } // namespace
 
 NewChatGate::NewChatGate(StatusHistory& status, QObject* parent)
-    : QObject(parent), status_(status), nowMs_(&SteadyMs) {
+    : QObject(parent), status_(status), nowMs_(&MonotonicMs) {
     summaryTimer_.setSingleShot(true);
     connect(&summaryTimer_, &QTimer::timeout, this, [this] { Guarded([this] { Summarise(); }); });
 }

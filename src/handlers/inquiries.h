@@ -57,8 +57,9 @@ public:
     static constexpr qint64 kLifetimeSeconds = 600;
 
     struct Hooks {
-        // "ignore5" ... "ignorep": the ignore list adds the user (minutes; 0 permanent).
-        std::function<void(const QByteArray& nick, const QByteArray& userHost, int minutes)>
+        // "ignore5" ... "ignorep": the ignore list adds the user (minutes; 0 permanent); false
+        // when it refused (already ignored, list full).
+        std::function<bool(const QByteArray& nick, const QByteArray& userHost, int minutes)>
             addIgnore;
         // "radar": the notify view takes the answer into the row of the inquiry's target.
         std::function<void(const Tinquiryitem& inquiry)> radarResult;

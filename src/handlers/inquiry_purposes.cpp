@@ -78,8 +78,9 @@ void Inquiries::Radar(Tinquiryitem& inquiry) {
 void Inquiries::Ignore(Tinquiryitem& inquiry, int minutes, const char* ending) {
     if (inquiry.userHost.isEmpty())
         return;
-    if (hooks_.addIgnore)
-        hooks_.addIgnore(inquiry.target, inquiry.userHost, minutes);
+    // The list says why it refused; claiming the user is now ignored would be wrong.
+    if (!hooks_.addIgnore || !hooks_.addIgnore(inquiry.target, inquiry.userHost, minutes))
+        return;
     status_.AddStatus(QStringLiteral("Now Ignoring ") + DecodeProtocolText(inquiry.target) +
                       QStringLiteral(" (") + DecodeProtocolText(inquiry.userHost) +
                       QString::fromLatin1(ending));

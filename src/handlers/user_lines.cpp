@@ -122,6 +122,10 @@ void UserLineHandler::OnInvite(const UserLine& line) {
     Status(line.nick + " has Invited you to " + channel + ".");
     if (!hooks_.joinOnInvite || !hooks_.joinOnInvite() || !traits_.IsJoinableChannel(channel))
         return;
+    // The invitation is shown, but an ignored user never steers us into a channel.
+    if (gates_.AnyOf(
+            [&line](UserLineGates& gates) { return gates.IsIgnored(line.lnick, line.address); }))
+        return;
     Send(lines::Join(channel), SendLane::Automatic); // nobody asked the user
     Status("Trying to Join " + channel + ".");
 }

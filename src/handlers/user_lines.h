@@ -3,7 +3,7 @@
 #include "base/filter_list.h"
 #include "handlers/mode_changes.h"
 #include "handlers/user_line.h"
-#include "handlers/user_line_gates.h"
+#include "interfaces/user_line_gates.h"
 #include "session/own_nick_source.h"
 #include "session/server_line_sender.h"
 

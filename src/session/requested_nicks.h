@@ -22,6 +22,7 @@ public:
     // The server refused nick.
     void Forget(const QByteArray& nick) { Take(nick); }
     void Clear() { pending_.clear(); }
+    bool Empty() const { return pending_.isEmpty(); }
 
 private:
     QByteArrayList pending_;

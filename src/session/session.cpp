@@ -2,6 +2,7 @@
 
 #include "base/entry_codes.h"
 #include "base/guard.h"
+#include "base/monotonic_clock.h"
 #include "base/program_events.h"
 #include "base/protocol_text.h"
 #include "base/server_address.h"
@@ -23,15 +24,6 @@ namespace {
 constexpr qsizetype kMaxLineBytes = 510;
 // Reads per socket notice: the component hands out at most 255 bytes per read.
 constexpr int kReadsPerNotice = 64;
-
-qint64 MonotonicMs() {
-    static QElapsedTimer clock = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return clock.elapsed();
-}
 
 // A line as it may go on the wire: nothing that would end it early (CR, LF, NUL, so a
 // text cannot smuggle in a second command) and at most 510 bytes, never cut inside a

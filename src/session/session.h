@@ -117,6 +117,8 @@ public:
     // current and shows in the nickname panel; when we had asked for it,
     // RequestedNickGranted tells the nickname list.
     void AdoptNick(const QByteArray& nick);
+    // A NICK line was written and the server has neither granted nor refused it yet.
+    bool NickRequestPending() const { return !requestedNicks_.Empty(); }
 
     // --- entries for the line path (also used by tests, the fuzz target and benchmarks)
     // Bytes as read from the socket: framed and dispatched, yielding to the event loop

@@ -68,6 +68,8 @@ bool IrcSession::FirstLineCheck(const ServerLine& line) {
         return false;
     }
     nickTaken_ = true;
+    // The server named us: every NICK of the login has had its answer.
+    requestedNicks_.Clear();
     SetOwnNick(line.target);
     const QString nick = settings_.currentNick;
     status_.AddStatus(QStringLiteral("You are now ") + nick + QStringLiteral("."));

@@ -25,10 +25,12 @@ TEST(Wiring, EveryStepListHoldsItsStepsInOrder) {
     IrcSession& session = client.Session();
     EXPECT_EQ(client.StartupSteps().Names(),
               (QStringList{"program folder", "welcome", "read settings", "load poster",
-                           "nicknames and recent servers", "event sounds", "load server list"}));
+                           "nicknames and recent servers", "ignore list", "event sounds",
+                           "load server list"}));
     EXPECT_EQ(client.ShutdownSteps().Names(),
               (QStringList{"shutting down", "end raw logging", "quit", "event sound links",
-                           "save server list", "write settings", "close dcc chats", "free chats"}));
+                           "save server list", "save ignore list", "write settings",
+                           "close dcc chats", "free chats"}));
     EXPECT_EQ(
         session.LoginSteps().Names(),
         (QStringList{"connecting event", "ready", "record recent server", "start housekeeping",

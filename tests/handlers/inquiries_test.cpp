@@ -31,6 +31,7 @@ protected:
         Inquiries::Hooks hooks;
         hooks.addIgnore = [this](const QByteArray& nick, const QByteArray& userHost, int m) {
             ignores.append(nick + " " + userHost + " " + QByteArray::number(m));
+            return ignoreAccepted;
         };
         hooks.lookupHost = [this](const QString& host) { lookups.append(host); };
         hooks.cancelLookup = [this] { ++cancels; };
@@ -65,6 +66,7 @@ protected:
     StatusHistory status;
     ProgramEvents events;
     QByteArrayList sent, ignores;
+    bool ignoreAccepted = true;
     QString ownNick = QStringLiteral("Me");
     FakeServerSide server{sent, ownNick};
     ChatRegistry registry;
@@ -359,6 +361,13 @@ TEST_F(InquiriesTest, IgnorePurposesIgnoreTheUserAndSaySo) {
     inquiries->AskWhois("ghost", "ignore5", channel);
     Answer("whois", "ghost");
     EXPECT_TRUE(ignores.isEmpty());
+    EXPECT_EQ(status.Lines().size(), statusBefore);
+
+    // The list refused (already ignored, full): it said why, and nobody claims otherwise.
+    ignoreAccepted = false;
+    inquiries->AskWhois("Joe", "ignore5", channel);
+    Answer("whois", "joe", [](Tinquiryitem& i) { i.userHost = "jo@h.example"; });
+    EXPECT_EQ(ignores, QByteArrayList{"Joe jo@h.example 5"});
     EXPECT_EQ(status.Lines().size(), statusBefore);
 }
 

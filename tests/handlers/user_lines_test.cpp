@@ -730,6 +730,19 @@ TEST_F(UserLinesTest, EveryRegisteredGateIsAskedInOrderUntilItGoes) {
     EXPECT_EQ(Lines(channel), QStringList({"<Joe> hi", "<Ann> still here"}));
 }
 
+// An ignored user's invitation is still shown, but never joins us to the channel.
+TEST_F(UserLinesTest, IgnoredInviterNeverJoinsUs) {
+    TestGates gates;
+    auto registration = handler.Gates().Add(gates);
+    joinOnInvite = true;
+    Receive({":Pest!p@h INVITE Me :#trap"});
+    EXPECT_EQ(status.Last(), "Pest has Invited you to #trap.");
+    EXPECT_EQ(raised, QStringList({"- You Receiving Invitation to Join a Channel|#trap||Pest"}));
+    EXPECT_TRUE(sent.isEmpty());
+    Receive({":Friend!u@h INVITE Me :#party"});
+    EXPECT_EQ(sent, QByteArrayList({"JOIN #party"}));
+}
+
 TEST_F(UserLinesTest, ModeChangeListHoldsTheLastLine) {
     Receive({":Op!u@h MODE #c +ov Joe Ann", ":Op!u@h MODE #c -l"});
     EXPECT_EQ(handler.ModeChangeList(), QList<ModeChange>({{'l', '-', ""}}));
