@@ -6,6 +6,7 @@
 #include "app/version.h"
 #include "automation/flood_protection.h"
 #include "automation/ignore_list.h"
+#include "automation/notify_list.h"
 #include "base/guard.h"
 #include "chat/chat_picker.h"
 #include "chat/chat_registry.h"
@@ -26,6 +27,7 @@
 #include "handlers/slash_commands.h"
 #include "handlers/sound_requests.h"
 #include "handlers/user_lines.h"
+#include "interfaces/dcc_chat_offerer.h"
 #include "servers/server_list.h"
 #include "servers/session_server_connector.h"
 #include "session/raw_data.h"
@@ -43,8 +45,8 @@ Client::Client(const QString& programFolder, std::unique_ptr<ServerLink> link,
                    later.midiPlayer ? *later.midiPlayer : silentMidiPlayer_),
       soundPlayer_(later.soundPlayer ? *later.soundPlayer : eventSounds_),
       dccFileOfferer_(later.dccFileOfferer ? *later.dccFileOfferer : noDccFileOffers_),
-      dccChatWriterOverride_(later.dccChatWriter), hostResolverOverride_(later.hostResolver),
-      floodClock_(std::move(later.floodClockMs)) {
+      dccChatWriterOverride_(later.dccChatWriter), dccChatOffererOverride_(later.dccChatOfferer),
+      hostResolverOverride_(later.hostResolver), floodClock_(std::move(later.floodClockMs)) {
     if (!link)
         link = std::make_unique<SocketLink>();
     session_ = std::make_unique<IrcSession>(status_, events_, std::move(link));
@@ -73,6 +75,7 @@ Client::Client(const QString& programFolder, std::unique_ptr<ServerLink> link,
     WireChats();
     WireDcc();
     WireReplies();
+    WireNotify();
     WireEntry();
     WirePosters();
 }

@@ -37,6 +37,8 @@ class EntrySender;
 class FloodProtection;
 class IgnoreAfterWhois;
 class IgnoreList;
+class NotifyList;
+class DccChatOfferer;
 class Inquiries;
 class InquiryReplies;
 class IsonReply;
@@ -65,6 +67,7 @@ struct LaterSubsystems {
     SoundDevice* midiPlayer = nullptr;
     // Not a later subsystem either: tests step flood protection's clock (milliseconds).
     std::function<qint64()> floodClockMs = {};
+    DccChatOfferer* dccChatOfferer = nullptr;
 };
 
 // The composition root: creates the subsystems, wires them through their narrow
@@ -121,6 +124,8 @@ public:
     FloodProtection& Flood() { return *flood_; }
     // The chat menu's ignore commands: a whois first, then the entry with the address.
     UserIgnorer& IgnoreRequests();
+    // The watched nicks, asked about with ISON; the ISON answer's view.
+    NotifyList& Notify() { return *notify_; }
     // What the entries' "/" lines do.
     SlashCommands& Slash() { return *slash_; }
 
@@ -156,6 +161,7 @@ private:
     void WireChats();
     void WireUserLines();
     void WireIgnore();
+    void WireNotify();
     void WireInquiries();
     void WireReplies();
     void WireCtcp();
@@ -173,9 +179,10 @@ private:
     NoDccFileOffers noDccFileOffers_;
     SoundPlayer& soundPlayer_;
     DccFileOfferer& dccFileOfferer_;
-    DccChatWriter* dccChatWriterOverride_; // null: dccChats_ writes
-    HostResolver* hostResolverOverride_;   // null: dnsLookup_ resolves
-    std::function<qint64()> floodClock_;   // null: a monotonic clock
+    DccChatWriter* dccChatWriterOverride_;   // null: dccChats_ writes
+    DccChatOfferer* dccChatOffererOverride_; // null: dccChats_ offers
+    HostResolver* hostResolverOverride_;     // null: dnsLookup_ resolves
+    std::function<qint64()> floodClock_;     // null: a monotonic clock
     // Creation order; members are destroyed in the reverse order.
     StatusHistory status_;
     ProgramEvents events_;
@@ -206,6 +213,8 @@ private:
     std::unique_ptr<ServerReplies> serverReplies_;
     std::unique_ptr<InquiryReplies> inquiryReplies_;
     std::unique_ptr<IsonReply> isonReply_;
+    std::unique_ptr<DccChatOfferer> dccChatOffers_; // the notify page's, through dccChats_
+    std::unique_ptr<NotifyList> notify_;
     std::unique_ptr<ErrorReplies> errorReplies_;
     std::unique_ptr<DccPorts> dccPorts_;
     std::unique_ptr<DccChats> dccChats_;

@@ -45,26 +45,43 @@ void Inquiries::Send(const QByteArray& line) {
     sender_.SendServerLine(line, SendLane::User);
 }
 
+void Inquiries::SendFor(Tinquiryitem& inquiry, const QByteArray& line) {
+    if (inquiry.purpose != QLatin1String("radar")) {
+        Send(line);
+        return;
+    }
+    inquiry.waitingToBeSent = true;
+    waiting_.push_back(Waiting{&inquiry, line});
+    if (qsizetype(waiting_.size()) > kMaxWaitingToBeSent) {
+        Tinquiryitem* oldest = waiting_.front().inquiry;
+        for (size_t i = 0; i < list_.size(); ++i)
+            if (list_[i].get() == oldest) {
+                Take(int(i));
+                break;
+            }
+    }
+    sender_.SendServerLine(line, SendLane::Background);
+}
+
 void Inquiries::AskVersion(const QByteArray& nick, const QString& purpose, Tpickeritem* chat) {
-    StartInquiry(QStringLiteral("version"), purpose, nick, {}, chat);
-    Send(lines::CtcpRequest(nick, "VERSION"));
+    SendFor(StartInquiry(QStringLiteral("version"), purpose, nick, {}, chat),
+            lines::CtcpRequest(nick, "VERSION"));
 }
 
 void Inquiries::AskTime(const QByteArray& nick, const QString& purpose, Tpickeritem* chat) {
-    StartInquiry(QStringLiteral("time"), purpose, nick, {}, chat);
-    Send(lines::CtcpRequest(nick, "TIME"));
+    SendFor(StartInquiry(QStringLiteral("time"), purpose, nick, {}, chat),
+            lines::CtcpRequest(nick, "TIME"));
 }
 
 void Inquiries::AskPing(const QByteArray& nick, const QString& purpose, Tpickeritem* chat) {
     const qint64 now = UnixNow();
-    StartInquiry(QStringLiteral("ping"), purpose, nick, {}, chat);
-    Send(lines::CtcpRequest(nick, "PING " + QByteArray::number(now)));
+    SendFor(StartInquiry(QStringLiteral("ping"), purpose, nick, {}, chat),
+            lines::CtcpRequest(nick, "PING " + QByteArray::number(now)));
 }
 
 void Inquiries::AskWhois(const QByteArray& nick, const QString& purpose, Tpickeritem* chat) {
     const QByteArray extra = chat ? chat->name : QByteArray();
-    StartInquiry(QStringLiteral("whois"), purpose, nick, extra, chat);
-    Send(lines::Whois(nick));
+    SendFor(StartInquiry(QStringLiteral("whois"), purpose, nick, extra, chat), lines::Whois(nick));
 }
 
 void Inquiries::AskNames(const QByteArray& channel, const QString& purpose, Tpickeritem* chat) {
@@ -112,7 +129,24 @@ std::unique_ptr<Tinquiryitem> Inquiries::Take(int position) {
     auto it = list_.begin() + position;
     std::unique_ptr<Tinquiryitem> inquiry = std::move(*it);
     list_.erase(it);
+    if (inquiry->waitingToBeSent)
+        std::erase_if(waiting_, [&](const Waiting& w) { return w.inquiry == inquiry.get(); });
     return inquiry;
+}
+
+// The background lane sends in order, so the first waiting question with this line is the
+// one just sent.
+void Inquiries::NoteSent(const QByteArray& line) {
+    if (waiting_.empty())
+        return;
+    for (auto it = waiting_.begin(); it != waiting_.end(); ++it) {
+        if (it->line != line)
+            continue;
+        it->inquiry->waitingToBeSent = false;
+        it->inquiry->created = UnixNow();
+        waiting_.erase(it);
+        return;
+    }
 }
 
 void Inquiries::ShowInquiryResult(int position) {
@@ -140,7 +174,7 @@ void Inquiries::HostLookedUp(const QString& address) {
 void Inquiries::ExpireInquiries() {
     const qint64 now = UnixNow();
     for (size_t i = 0; i < list_.size();) {
-        if (now - list_[i]->created > kLifetimeSeconds) {
+        if (!list_[i]->waitingToBeSent && now - list_[i]->created > kLifetimeSeconds) {
             const bool dns = list_[i]->kind == QLatin1String("dns");
             list_.erase(list_.begin() + qsizetype(i));
             if (dns)
@@ -152,6 +186,7 @@ void Inquiries::ExpireInquiries() {
 }
 
 void Inquiries::DiscardAll() {
+    waiting_.clear();
     list_.clear();
     ++sessionGeneration_;
 }

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -30,8 +31,11 @@ struct Tinquiryitem {
     Tpickeritem* chat = nullptr;
     QByteArray target;  // the nick or channel asked about
     QByteArray extra;   // a whois from a channel: the channel; "kickban" and "ban": the channel
-    qint64 created = 0; // UnixNow at the start
+    qint64 created = 0; // UnixNow at the start, or when its line was sent (below)
     int flag = 0;
+    // A radar question waits in the background lane: its age starts when the line is sent,
+    // so one that waited long in the queue does not expire before it was even asked.
+    bool waitingToBeSent = false;
 
     // The answers, by kind.
     QByteArray userHost; // whois 311: user id + "@" + host
@@ -55,6 +59,9 @@ class Inquiries : public QObject {
     Q_OBJECT
 public:
     static constexpr qint64 kLifetimeSeconds = 600;
+    // Radar questions waiting in the background lane; beyond it the oldest is forgotten, as
+    // the lane drops its oldest line.
+    static constexpr qsizetype kMaxWaitingToBeSent = SendQueue::kBackgroundLimit;
 
     struct Hooks {
         // "ignore5" ... "ignorep": the ignore list adds the user (minutes; 0 permanent); false
@@ -123,10 +130,14 @@ public:
     void ForgetDnsLookup();
     // A chat is closing: its inquiries keep running but write nowhere.
     void ForgetChat(const Tpickeritem* chat);
+    // A line was written to the server: a radar question waiting for it starts its age.
+    void NoteSent(const QByteArray& line);
 
 private:
     std::unique_ptr<Tinquiryitem> Take(int position);
     void Send(const QByteArray& line);
+    // The radar's questions go in the background lane, after what the user types.
+    void SendFor(Tinquiryitem& inquiry, const QByteArray& line);
     // Purposes (inquiry_purposes.cpp).
     void UseForPurpose(Tinquiryitem& inquiry);
     void Radar(Tinquiryitem& inquiry);
@@ -154,6 +165,11 @@ private:
     FilterList<BanListChooser> banListChoosers_;
     std::function<qint64()> unixNow_;
     std::vector<std::unique_ptr<Tinquiryitem>> list_; // newest first
+    struct Waiting {
+        Tinquiryitem* inquiry;
+        QByteArray line;
+    };
+    std::deque<Waiting> waiting_; // radar questions not sent yet, in sending order
     QByteArray pendingDnsName_;
     quint64 sessionGeneration_ = 0; // counts DiscardAll
 };

@@ -14,28 +14,33 @@ IsonReply::IsonReply(StatusHistory& status, ProgramEvents& events, Inquiries& in
 void IsonReply::Install(ReplyTable& table) {
     // An empty answer is an answer too: nobody of the list is on IRC.
     table.Add("303", 3, [this](const ServerLine& line) {
-        if (pendingQuestions_ == 0)
+        if (questions_.empty())
             return; // nobody asked
-        --pendingQuestions_;
-        Apply(line.text);
+        const QByteArray asked = questions_.front();
+        questions_.pop_front();
+        Apply(asked, line.text);
     });
 }
 
 void IsonReply::NoteSent(const QByteArray& line) {
     const QByteArray command = line.left(line.indexOf(' ')).toUpper();
-    if (command == "ISON" && pendingQuestions_ < kMaxPendingQuestions)
-        ++pendingQuestions_;
+    if (command == "ISON" && qsizetype(questions_.size()) < kMaxPendingQuestions)
+        questions_.push_back(line);
 }
 
-void IsonReply::Apply(const QByteArray& text) {
+void IsonReply::Apply(const QByteArray& asked, const QByteArray& text) {
     if (!view_)
         return;
     NotifyView& view = *view_;
     // Whole names only: "bo" must not be online because "bob" is.
     const QByteArray online = ' ' + text.trimmed().toLower() + ' ';
+    // The nicks of the question; a colon (a trailing parameter) is no part of any nick.
+    QByteArray question = ' ' + asked.mid(asked.indexOf(' ') + 1).toLower() + ' ';
+    question.replace(':', ' ');
     for (int row = 0; row < view.RowCount(); ++row) {
         const QByteArray nick = view.RowNick(row).toLower();
-        if (nick.isEmpty())
+        // A nick another line asked about is that line's answer's business.
+        if (nick.isEmpty() || !question.contains(' ' + nick + ' '))
             continue;
         const bool isOn = online.contains(' ' + nick + ' ');
         if (isOn == view.RowOnline(row))
@@ -53,7 +58,7 @@ void IsonReply::Apply(const QByteArray& text) {
         events_.RaiseEvent(nullptr, ProgramEventId::NotifyUserJoinedIrc, nick);
         inquiries_.StartRadar(nick);
     }
-    view.ClearFirstCheckMark();
+    view.IsonLineAnswered(asked);
     view.Refresh();
 }
 

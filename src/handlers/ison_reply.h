@@ -2,6 +2,9 @@
 
 #include "session/reply_table.h"
 
+#include <QByteArrayList>
+#include <deque>
+
 namespace norvu {
 
 class Inquiries;
@@ -11,7 +14,9 @@ class StatusHistory;
 
 // The ISON answer (303) applied to the notify list: who came on IRC, who left, and the
 // radar inquiries that fill the details of each arrival. Only an answer to a question we
-// asked counts: an unsolicited 303 would otherwise mark the whole list as gone.
+// asked counts: an unsolicited 303 would otherwise mark the whole list as gone. Answers
+// come back in the order of the questions, and each applies only to the nicks its own
+// line asked about: a list too long for one line is asked in several.
 class IsonReply {
 public:
     // Questions awaiting their answer beyond which another is not counted.
@@ -25,16 +30,16 @@ public:
     // A line written to the server: an ISON is a question whose answer is awaited.
     void NoteSent(const QByteArray& line);
     // The session ended: no answer is awaited any more.
-    void ForgetQuestions() { pendingQuestions_ = 0; }
-    // text: the nicks on IRC, separated by blanks.
-    void Apply(const QByteArray& text);
+    void ForgetQuestions() { questions_.clear(); }
+    // asked: the ISON line as written; text: the nicks of it on IRC, separated by blanks.
+    void Apply(const QByteArray& asked, const QByteArray& text);
 
 private:
     StatusHistory& status_;
     ProgramEvents& events_;
     Inquiries& inquiries_;
     NotifyView* view_ = nullptr;
-    int pendingQuestions_ = 0;
+    std::deque<QByteArray> questions_; // the ISON lines written, oldest first
 };
 
 } // namespace norvu

@@ -18,7 +18,9 @@ public:
     // Empties address, channels, idle, name, ping, server, time and version.
     virtual void ClearRowDetails(int row) = 0;
     virtual bool FirstCheckMark() const = 0;
-    virtual void ClearFirstCheckMark() = 0;
+    // The answer to one ISON line (as written) was applied. A round of several lines is
+    // one check: the first-check mark ends with the answer to its last line.
+    virtual void IsonLineAnswered(const QByteArray& asked) = 0;
     // Redraws the rows and updates the buttons, as a click on the list does.
     virtual void Refresh() = 0;
 };

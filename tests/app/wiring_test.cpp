@@ -25,23 +25,23 @@ TEST(Wiring, EveryStepListHoldsItsStepsInOrder) {
     IrcSession& session = client.Session();
     EXPECT_EQ(client.StartupSteps().Names(),
               (QStringList{"program folder", "welcome", "read settings", "load poster",
-                           "nicknames and recent servers", "ignore list", "event sounds",
-                           "load server list"}));
+                           "nicknames and recent servers", "ignore list", "notify list",
+                           "event sounds", "load server list"}));
     EXPECT_EQ(client.ShutdownSteps().Names(),
               (QStringList{"shutting down", "end raw logging", "quit", "event sound links",
-                           "save server list", "save ignore list", "write settings",
-                           "close dcc chats", "free chats"}));
+                           "save server list", "save ignore list", "save notify list",
+                           "write settings", "close dcc chats", "free chats"}));
     EXPECT_EQ(
         session.LoginSteps().Names(),
-        (QStringList{"connecting event", "ready", "record recent server", "start housekeeping",
-                     "confirm port", "user mode and away", "stop ident"}));
+        (QStringList{"connecting event", "ready", "record recent server", "notify check",
+                     "start housekeeping", "confirm port", "user mode and away", "stop ident"}));
     EXPECT_EQ(session.HousekeepingSteps().Names(),
-              (QStringList{"expire inquiries", "dcc chat timeouts"}));
+              (QStringList{"notify check", "expire inquiries", "dcc chat timeouts"}));
     EXPECT_EQ(session.EndSteps().Names(),
               (QStringList{"disconnecting event", "stop reading", "discard inquiries",
                            "remember first nick", "forget dns lookup", "close connection",
-                           "clear server text", "end raw logging", "stop ident", "close dcc chats",
-                           "remove chats", "picker first row"}));
+                           "reset notify entries", "clear server text", "end raw logging",
+                           "stop ident", "close dcc chats", "remove chats", "picker first row"}));
 }
 
 TEST(Wiring, EveryReplyRowAndTheUserLineHandlerAreInstalled) {

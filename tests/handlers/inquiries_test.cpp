@@ -219,6 +219,46 @@ TEST_F(InquiriesTest, RadarAsksWhatTheNotifyViewWantsThenWhois) {
     EXPECT_EQ(radar, QStringList{"whois Ann"});
 }
 
+// Radar questions wait behind what the user types, and their age starts when they are sent:
+// with many arrivals they may wait longer in the queue than an inquiry lives.
+TEST_F(InquiriesTest, RadarQuestionsGoInTheBackgroundAndAgeFromSending) {
+    radarVersion = true;
+    inquiries->StartRadar("Ann");
+    inquiries->AskWhois("Joe", "display", channel);
+    EXPECT_EQ(server.lanes,
+              (QList<SendLane>{SendLane::Background, SendLane::Background, SendLane::User}));
+
+    now += Inquiries::kLifetimeSeconds + 1000; // long in the queue
+    inquiries->ExpireInquiries();
+    EXPECT_EQ(inquiries->FindInquiry("whois", "joe"), -1); // sent at once: expired
+    ASSERT_GE(inquiries->FindInquiry("whois", "ann"), 0);
+    ASSERT_GE(inquiries->FindInquiry("version", "ann"), 0);
+
+    inquiries->NoteSent("PRIVMSG Ann :\x01VERSION\x01");
+    now += Inquiries::kLifetimeSeconds;
+    inquiries->NoteSent("WHOIS Ann");
+    now += 1;
+    inquiries->ExpireInquiries();
+    EXPECT_EQ(inquiries->FindInquiry("version", "ann"), -1);
+    EXPECT_GE(inquiries->FindInquiry("whois", "ann"), 0);
+
+    // An answer before its line went (a whois the user typed) ends the wait as well.
+    inquiries->DiscardAll();
+    inquiries->StartRadar("Bob");
+    Answer("version", "bob", [](Tinquiryitem& i) { i.version = "v"; });
+    inquiries->NoteSent("PRIVMSG Bob :\x01VERSION\x01"); // finds nothing waiting: harmless
+    EXPECT_EQ(radar.last(), "version Bob");
+}
+
+// The background lane drops its oldest line when full; so are the oldest waiting questions.
+TEST_F(InquiriesTest, WaitingRadarQuestionsAreBounded) {
+    for (int i = 0; i < Inquiries::kMaxWaitingToBeSent + 10; ++i)
+        inquiries->StartRadar("n" + QByteArray::number(i));
+    EXPECT_EQ(inquiries->Count(), Inquiries::kMaxWaitingToBeSent);
+    EXPECT_EQ(inquiries->FindInquiry("whois", "n0"), -1);
+    EXPECT_GE(inquiries->FindInquiry("whois", "n10"), 0);
+}
+
 TEST_F(InquiriesTest, DisplayTextsOfEveryKind) {
     struct Case {
         const char* name;

@@ -1,4 +1,5 @@
 #include "app/client.h"
+#include "automation/notify_list.h"
 #include "chat/chat_registry.h"
 #include "handlers/inquiries.h"
 #include "handlers/inquiry_replies.h"
@@ -37,7 +38,7 @@ public:
     void SetRowOnline(int row, bool online) override { rows[row].online = online; }
     void ClearRowDetails(int row) override { ++rows[row].detailClears; }
     bool FirstCheckMark() const override { return firstCheck; }
-    void ClearFirstCheckMark() override { firstCheck = false; }
+    void IsonLineAnswered(const QByteArray&) override { firstCheck = false; }
     void Refresh() override { ++refreshes; }
 
     QStringList Online() const {
@@ -78,6 +79,8 @@ protected:
         settings.currentNick = "Me";
         settings.identPort = 0;
         session.SetSettings(settings);
+        // The notify page's detail columns are all off: the radar asks only the whois.
+        client->Notify().Load({}, {});
         QObject::connect(&session, &IrcSession::ServerTextAdded,
                          [this](const QString& text) { motd.append(text); });
         client->Events().Attach([this](const ProgramEvent& e) {

@@ -41,7 +41,7 @@ public:
     void SetRowOnline(int row, bool on) override { online[row] = on; }
     void ClearRowDetails(int) override {}
     bool FirstCheckMark() const override { return firstCheck; }
-    void ClearFirstCheckMark() override { firstCheck = false; }
+    void IsonLineAnswered(const QByteArray&) override { firstCheck = false; }
     void Refresh() override { ++refreshes; }
 };
 

@@ -15,6 +15,8 @@
 #include "app/widgets/status_strip.h"
 #include "app/widgets/themes_page.h"
 #include "app/widgets/you_page.h"
+#include "automation/widgets/ignore_page.h"
+#include "automation/widgets/notify_page.h"
 #include "base/browser_links.h"
 #include "base/guard.h"
 #include "base/server_address.h"
@@ -204,6 +206,8 @@ void MainWindow::BuildPages() {
     connectPage_ = holder(QStringLiteral("Connect"), QStyle::SP_DriveNetIcon);
     youPage_ = holder(QStringLiteral("You"), QStyle::SP_DirHomeIcon);
     messagesPage_ = holder(QStringLiteral("Messages"), QStyle::SP_FileDialogContentsView);
+    ignorePage_ = holder(QStringLiteral("Ignore"), QStyle::SP_DialogCancelButton);
+    notifyPage_ = holder(QStringLiteral("Notify"), QStyle::SP_FileDialogInfoView);
     soundsPage_ = holder(QStringLiteral("Sounds"), QStyle::SP_MediaVolume);
     dccPage_ = holder(QStringLiteral("DCC"), QStyle::SP_ArrowRight);
     themesPage_ = holder(QStringLiteral("Themes"), QStyle::SP_DesktopIcon);
@@ -249,11 +253,27 @@ void MainWindow::FillSettingsPages() {
     themesPage_->layout()->addWidget(new ThemesPage(
         {client_.ProgramFolder() + QStringLiteral("themes"), client_.Themes().Cache(),
          client_.Chats(), client_.SettingsFile().Values().display, *asker_}));
+    FillProtectionPages();
     auto* miscPage = new MiscPage(client_.Posters(), client_.SettingsFile().Values().misc);
     miscPage_->layout()->addWidget(miscPage);
     connect(miscPage, &MiscPage::TileFrameColorPicked, this, [this](const QColor& colour) {
         Guarded([&] { chatArea_->SetTileFrameColor(colour); });
     });
+}
+
+// The ignore and notify pages show the core's lists; the flood settings go to norvu.ini.
+void MainWindow::FillProtectionPages() {
+    IgnoreSettings& ignore = client_.SettingsFile().Values().ignore;
+    auto* ignorePage = new IgnorePage(client_.Ignore(), client_.Flood(), ignore.floodProtection,
+                                      ignore.floodLines);
+    ignorePage_->layout()->addWidget(ignorePage);
+    connect(ignorePage, &IgnorePage::FloodProtectionSwitched, this, [this](bool on) {
+        Guarded([&] { client_.SettingsFile().Values().ignore.floodProtection = on; });
+    });
+    connect(ignorePage, &IgnorePage::FloodLinesChanged, this, [this](int lines) {
+        Guarded([&] { client_.SettingsFile().Values().ignore.floodLines = lines; });
+    });
+    notifyPage_->layout()->addWidget(new NotifyPage(client_.Notify()));
 }
 
 void MainWindow::ShowPoster() {

@@ -73,6 +73,7 @@ private:
     void BuildPages();
     // The pages that show settings are filled once the settings were read.
     void FillSettingsPages();
+    void FillProtectionPages();
     // The poster chosen, behind the picker with its colours.
     void ShowPoster();
 
@@ -100,6 +101,8 @@ private:
     QWidget* dccPage_ = nullptr;
     QWidget* themesPage_ = nullptr;
     QWidget* miscPage_ = nullptr;
+    QWidget* ignorePage_ = nullptr;
+    QWidget* notifyPage_ = nullptr;
 };
 
 } // namespace norvu
