@@ -7,6 +7,7 @@
 #include "automation/flood_protection.h"
 #include "automation/ignore_list.h"
 #include "automation/notify_list.h"
+#include "automation/scripts.h"
 #include "base/guard.h"
 #include "chat/chat_picker.h"
 #include "chat/chat_registry.h"
@@ -78,6 +79,7 @@ Client::Client(const QString& programFolder, std::unique_ptr<ServerLink> link,
     WireNotify();
     WireEntry();
     WirePosters();
+    WireScripts();
 }
 
 Client::~Client() = default;

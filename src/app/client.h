@@ -52,6 +52,7 @@ class ServerList;
 class ServerReplies;
 class SessionServerConnector;
 class SoundRequests;
+class Scripts;
 
 // Subsystems still to come; a null one is played by the client's do-nothing stand-in.
 // Tests pass their own to see what the client asks of them.
@@ -131,6 +132,8 @@ public:
 
     // The poster behind the picker and the "Don't use a Poster" switch.
     PosterChoice& Posters() { return *posters_; }
+    // The current script and its active objects (greeters, farewells, auto-op lists).
+    Scripts& ScriptObjects() { return *scripts_; }
 
     // What Enter in a chat's entry sends, and the away switch.
     EntrySender& Entry() { return *entry_; }
@@ -171,6 +174,7 @@ private:
     void WireDcc();
     void IgnoreDccUser(const QByteArray& nick, const QByteArray& address);
     void WireSounds();
+    void WireScripts();
 
     QString programFolder_;
     SilentSoundDevice silentWavePlayer_;
@@ -221,6 +225,7 @@ private:
     FilterList<DccOfferHandler>::Registration dccChatRegistration_;
     std::unique_ptr<EntrySender> entry_;
     std::unique_ptr<PosterChoice> posters_;
+    std::unique_ptr<Scripts> scripts_;
 
     StepSequence startup_;
     StepSequence shutdown_;

@@ -50,43 +50,6 @@ QString FlagText(bool on) {
     return on ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-// The values of the numbered keys prefix + n, n from 0 to last, in index order. Only the
-// keys actually present are visited, so a huge count in a damaged file costs nothing.
-QStringList NumberedValues(const IniFile& ini, const QString& section, const QString& prefix,
-                           qint64 last) {
-    std::map<qint64, QString> found;
-    for (const QString& key : ini.Keys(section)) {
-        if (!key.startsWith(prefix, Qt::CaseInsensitive))
-            continue;
-        const QString digits = key.mid(prefix.size());
-        bool ok = false;
-        const qint64 index = digits.toLongLong(&ok);
-        // Only the canonical spelling names an entry ("01" is not key 1).
-        if (!ok || index < 0 || index > last || QString::number(index) != digits)
-            continue;
-        found.emplace(index, ini.ReadString(section, key));
-    }
-    QStringList values;
-    for (const auto& [index, value] : found)
-        values << value;
-    return values;
-}
-
-// Entries that end with "," each; text after the last comma is not an entry.
-QStringList SplitTerminatedList(const QString& value) {
-    QStringList pieces = value.split(u',');
-    pieces.removeLast();
-    pieces.removeAll(QString());
-    return pieces;
-}
-
-QString JoinTerminatedList(const QStringList& entries) {
-    QString out;
-    for (const QString& entry : entries)
-        out += entry + u',';
-    return out;
-}
-
 QString FolderOr(const QString& value, const QString& fallback) {
     return value.isEmpty() ? fallback : value;
 }
@@ -221,7 +184,11 @@ Settings ReadSettings(const IniFile& ini, const QString& programFolder) {
 
 void WriteSettings(const Settings& s, IniFile& ini) {
     ini.WriteString(kScripts, "scriptdisabled", FlagText(s.scripts.scriptDisabled));
-    ini.WriteString(kScripts, "last", s.scripts.last.section(u'.', 0, 0));
+    // Only a final ".sct" goes: "my.chat.sct" is the script "my.chat".
+    QString last = s.scripts.last;
+    if (last.endsWith(QLatin1String(".sct"), Qt::CaseInsensitive))
+        last.chop(4);
+    ini.WriteString(kScripts, "last", last);
     ini.WriteInteger(kServers, "serverlistbookmark", s.servers.serverListBookmark);
     ini.WriteInteger(kMisc, "tileframecolor", s.misc.tileFrameColor);
     ini.WriteString(kMisc, "lastposter", s.misc.lastPoster);

@@ -195,4 +195,42 @@ QStringList IniFile::Keys(const QString& section) const {
     return keys;
 }
 
+std::map<qint64, QString> NumberedEntries(const IniFile& ini, const QString& section,
+                                          const QString& prefix, qint64 last) {
+    std::map<qint64, QString> found;
+    for (const QString& key : ini.Keys(section)) {
+        if (!key.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        const QString digits = key.mid(prefix.size());
+        bool ok = false;
+        const qint64 index = digits.toLongLong(&ok);
+        if (!ok || index < 0 || index > last || QString::number(index) != digits)
+            continue;
+        found.emplace(index, ini.ReadString(section, key));
+    }
+    return found;
+}
+
+QStringList NumberedValues(const IniFile& ini, const QString& section, const QString& prefix,
+                           qint64 last) {
+    QStringList values;
+    for (const auto& [index, value] : NumberedEntries(ini, section, prefix, last))
+        values << value;
+    return values;
+}
+
+QStringList SplitTerminatedList(const QString& value) {
+    QStringList pieces = value.split(u',');
+    pieces.removeLast();
+    pieces.removeAll(QString());
+    return pieces;
+}
+
+QString JoinTerminatedList(const QStringList& entries) {
+    QString out;
+    for (const QString& entry : entries)
+        out += entry + u',';
+    return out;
+}
+
 } // namespace norvu

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <vector>
 
 namespace norvu {
@@ -76,6 +77,20 @@ private:
 // Replaces a file's content atomically: a temporary file in the same folder, renamed
 // over the old one only after every byte was written and flushed.
 bool WriteFileAtomically(const QString& path, const QByteArray& content);
+
+// The numbered keys prefix + n of a section, n from 0 to last, by n. Only the keys actually
+// present are visited, so a huge count in a damaged file costs nothing; only the canonical
+// spelling names an entry ("01" is not key 1).
+std::map<qint64, QString> NumberedEntries(const IniFile& ini, const QString& section,
+                                          const QString& prefix, qint64 last);
+// Their values in index order.
+QStringList NumberedValues(const IniFile& ini, const QString& section, const QString& prefix,
+                           qint64 last);
+
+// Lists stored as entries that each end with "," ("ann,bob,"): text after the last comma is
+// not an entry, and empty entries are dropped.
+QStringList SplitTerminatedList(const QString& value);
+QString JoinTerminatedList(const QStringList& entries);
 
 // Decodes file or protocol text: UTF-8 when it is valid UTF-8, else Latin-1.
 QString DecodeText(const QByteArray& bytes);

@@ -156,6 +156,9 @@ struct ProgramEvent {
     std::array<QString, 5> details; // t1 .. t5
     QByteArray address;
     QString subject;
+    // The subject as it arrived, where the raiser has its bytes (the channel of a JOIN or
+    // PART): what goes back to the server must be these bytes, not a re-encoded text.
+    QByteArray subjectBytes;
 };
 
 // The one routine through which handlers announce what happened. It runs at once, in

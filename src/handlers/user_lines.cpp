@@ -146,7 +146,14 @@ void UserLineHandler::Status(const QByteArray& text) {
 
 void UserLineHandler::RaiseEvent(Tpickeritem* chat, ProgramEventId event, const QByteArray& nick,
                                  const QByteArray& address, const QByteArray& subject) {
-    events_.RaiseEvent(chat, event, nick, address, DecodeProtocolText(subject));
+    ProgramEvent raised;
+    raised.chat = chat;
+    raised.event = event;
+    raised.nick = nick;
+    raised.address = address;
+    raised.subject = DecodeProtocolText(subject);
+    raised.subjectBytes = subject;
+    events_.RaiseEvent(raised);
 }
 
 void UserLineHandler::Send(const QByteArray& line, SendLane lane) {

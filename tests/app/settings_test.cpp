@@ -417,6 +417,14 @@ TEST(Settings, ErasedSectionsLoseRemovedEntries) {
     EXPECT_TRUE(ReadSettings(ini, kFolder).favourites.isEmpty());
 }
 
+TEST(Settings, AScriptNameKeepsItsDots) {
+    Settings s = Read("");
+    s.scripts.last = "my.chat.sct";
+    IniFile ini;
+    WriteSettings(s, ini);
+    EXPECT_EQ(ini.ReadString("SCRIPTS", "last"), "my.chat");
+}
+
 TEST(Settings, WrittenFormsReadBackTheSame) {
     Settings s = Read("");
     s.session.nicks = {"x", "y"};

@@ -24,13 +24,13 @@ TEST(Wiring, EveryStepListHoldsItsStepsInOrder) {
     Client& client = *world.client;
     IrcSession& session = client.Session();
     EXPECT_EQ(client.StartupSteps().Names(),
-              (QStringList{"program folder", "welcome", "read settings", "load poster",
-                           "nicknames and recent servers", "ignore list", "notify list",
-                           "event sounds", "load server list"}));
+              (QStringList{"program folder", "welcome", "read settings", "load script",
+                           "load poster", "nicknames and recent servers", "ignore list",
+                           "notify list", "event sounds", "load server list"}));
     EXPECT_EQ(client.ShutdownSteps().Names(),
               (QStringList{"shutting down", "end raw logging", "quit", "event sound links",
                            "save server list", "save ignore list", "save notify list",
-                           "write settings", "close dcc chats", "free chats"}));
+                           "remember script", "write settings", "close dcc chats", "free chats"}));
     EXPECT_EQ(
         session.LoginSteps().Names(),
         (QStringList{"connecting event", "ready", "record recent server", "notify check",
