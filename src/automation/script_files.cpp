@@ -40,15 +40,6 @@ QString WithoutExtension(const QString& fileName, const QString& extension) {
     return fileName;
 }
 
-bool IsPlainFileName(const QString& name) {
-    if (name.isEmpty() || name == u'.' || name == QLatin1String(".."))
-        return false;
-    for (QChar c : name)
-        if (c == u'/' || c.category() == QChar::Other_Control)
-            return false;
-    return true;
-}
-
 std::vector<ScriptRow> ReadScriptRows(const IniFile& script) {
     std::vector<ScriptRow> rows;
     for (const auto& [index, value] : RowKeys(script))

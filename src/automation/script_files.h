@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/folder_entries.h"
 #include "base/ini_file.h"
 
 #include <QString>
@@ -24,9 +25,6 @@ QString ObjectFilePath(const QString& programFolder, const QString& objectName);
 // A file name without a final extension (".sct", ".obj") in any case; other dots stay, so
 // "my.chat.sct" is the script "my.chat".
 QString WithoutExtension(const QString& fileName, const QString& extension);
-// A name that can only ever name a file inside its folder: not empty, no "/", no control
-// character, not "." or "..".
-bool IsPlainFileName(const QString& name);
 
 // The rows of a script file in their order. Only the numbered keys present are read, so a
 // damaged count costs nothing.
