@@ -21,6 +21,11 @@ QByteArray ChannelOf(const ProgramEvent& event) {
     return event.subject.toUtf8();
 }
 
+// A name the server reads as one target: a comma or a blank would address more.
+bool IsSingleTarget(const QByteArray& name) {
+    return !name.isEmpty() && !name.startsWith(':') && !name.contains(',') && !name.contains(' ');
+}
+
 bool AppliesToChannel(const ScriptObject& object, const QByteArray& channel) {
     return object.allChannels || SameIgnoringCase(object.channel, channel);
 }
@@ -113,9 +118,11 @@ std::vector<ScriptLine> RunScriptObjects(const std::vector<ScriptObject>& object
     std::vector<ScriptLine> out;
     const bool joining = event.event == ProgramEventId::UserJoiningChannel;
     const bool leaving = event.event == ProgramEventId::UserLeavingChannel;
-    if ((!joining && !leaving) || event.nick.isEmpty())
+    if (!joining && !leaving)
         return out;
     const QByteArray channel = ChannelOf(event);
+    if (!IsSingleTarget(event.nick) || !IsSingleTarget(channel))
+        return out;
     for (const ScriptObject& object : objects) {
         if (!AppliesToChannel(object, channel))
             continue;

@@ -100,6 +100,14 @@ INSTANTIATE_TEST_SUITE_P(
                      {"PRIVMSG <nick> :<nick>/<nick> #<channel><yournick"},
                      {kAuto},
                      {}},
+        ReactionCase{
+            "a_nick_naming_several_targets_gets_nothing",
+            {{"g", kGreetAll}, {"o", "type=channelautoop\nchannel=all\naddresslist=*!*@*,"}},
+            true,
+            {":a,b!u@h JOIN #c"},
+            {},
+            {},
+            {}},
         ReactionCase{"entry_codes_become_text_codes_before_the_nick_goes_in",
                      {{"g", "type=channelautogreet\nchannel=all\nsendto=0\nsendas=0\n"
                             "message=\xc2\x81<nick>\xc2\x81"}},
