@@ -29,6 +29,7 @@ public:
     // The reaction to a raised event: the active objects act unless scripts are disabled.
     void OnEvent(const ProgramEvent& event);
 
+    const QString& ProgramFolder() const { return programFolder_; }
     bool Disabled() const { return disabled_; }
     void SetDisabled(bool disabled);
 

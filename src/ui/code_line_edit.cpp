@@ -1,4 +1,4 @@
-#include "app/widgets/code_line_edit.h"
+#include "ui/code_line_edit.h"
 
 #include "base/entry_codes.h"
 

@@ -1,10 +1,10 @@
 #include "app/nickname_list.h"
 #include "app/settings.h"
 #include "app/widgets/add_nickname_dialog.h"
-#include "app/widgets/code_line_edit.h"
 #include "app/widgets/messages_page.h"
 #include "app/widgets/you_page.h"
 #include "dcc/widgets/dcc_page.h"
+#include "ui/code_line_edit.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,6 +1,6 @@
 #include "app/widgets/add_nickname_dialog.h"
 
-#include "app/widgets/code_line_edit.h"
+#include "ui/code_line_edit.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

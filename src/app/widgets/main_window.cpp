@@ -17,6 +17,7 @@
 #include "app/widgets/you_page.h"
 #include "automation/widgets/ignore_page.h"
 #include "automation/widgets/notify_page.h"
+#include "automation/widgets/scripts_page.h"
 #include "base/browser_links.h"
 #include "base/guard.h"
 #include "base/server_address.h"
@@ -208,6 +209,8 @@ void MainWindow::BuildPages() {
     messagesPage_ = holder(QStringLiteral("Messages"), QStyle::SP_FileDialogContentsView);
     ignorePage_ = holder(QStringLiteral("Ignore"), QStyle::SP_DialogCancelButton);
     notifyPage_ = holder(QStringLiteral("Notify"), QStyle::SP_FileDialogInfoView);
+    AddSettingsPage(QStringLiteral("Scripts"), new ScriptsPage(client_.ScriptObjects()),
+                    style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     soundsPage_ = holder(QStringLiteral("Sounds"), QStyle::SP_MediaVolume);
     dccPage_ = holder(QStringLiteral("DCC"), QStyle::SP_ArrowRight);
     themesPage_ = holder(QStringLiteral("Themes"), QStyle::SP_DesktopIcon);

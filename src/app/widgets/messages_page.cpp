@@ -1,8 +1,8 @@
 #include "app/widgets/messages_page.h"
 
-#include "base/guard.h"
 #include "app/settings.h"
-#include "app/widgets/code_line_edit.h"
+#include "base/guard.h"
+#include "ui/code_line_edit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
