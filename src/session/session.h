@@ -136,6 +136,7 @@ public:
     // Sends what the pace allows now and schedules the rest (the send timer calls it).
     void PumpSendQueue();
     qsizetype SendQueueWaiting() const { return sendQueue_.Waiting(); }
+    qsizetype SendQueueWaiting(SendLane lane) const { return sendQueue_.Waiting(lane); }
 
 signals:
     void ConnectEnabledChanged(bool enabled);
