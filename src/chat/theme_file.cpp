@@ -1,5 +1,6 @@
 #include "chat/theme_file.h"
 
+#include "base/folder_entries.h"
 #include "base/ini_file.h"
 
 #include <QDir>
@@ -25,24 +26,10 @@ const QString kText = QStringLiteral("TEXT");
 
 const QString kImages = QStringLiteral("IMAGES");
 
-bool IsPlainFileName(const QString& name) {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QChar(0));
-}
-
-// A file among the folder's entries whose name equals fileName ignoring case.
+// The path of the folder's file named fileName, exactly or else ignoring case.
 QString FindEntryIgnoringCase(const QString& folder, const QString& fileName) {
-    if (!IsPlainFileName(fileName))
-        return {};
-    const QDir dir(folder);
-    if (QFileInfo(dir.filePath(fileName)).isFile())
-        return dir.filePath(fileName);
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden);
-    for (const QString& entry : entries) {
-        if (entry.compare(fileName, Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
-    }
-    return {};
+    const QString entry = FindFolderEntry(folder, fileName);
+    return entry.isEmpty() ? QString() : QDir(folder).filePath(entry);
 }
 
 // Reads the keys in their file order; the first value that is not a whole number stops
