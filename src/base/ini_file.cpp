@@ -38,7 +38,10 @@ bool IniFile::Load(const QString& path) {
 void IniFile::Parse(const QByteArray& bytes) {
     sections_.clear();
     sectionIndex_.clear();
-    const QString text = DecodeText(bytes);
+    // A lone CR ends a line as LF does: no value read holds a line break, as none is ever
+    // written, so a file read and written back reads the same.
+    QString text = DecodeText(bytes);
+    text.replace(u'\r', u'\n');
     Section* current = nullptr;
     for (QStringView line : QStringView(text).split(u'\n')) {
         line = line.trimmed();

@@ -45,6 +45,18 @@ TEST(IniFile, LineBreaksInAValueNeverBecomeKeysOfTheirOwn) {
     EXPECT_EQ(back.Keys("THEMEDATA"), QStringList{"Description"});
 }
 
+// A value holding a CR would come back with a blank in its place once written.
+TEST(IniFile, ALoneCarriageReturnEndsALine) {
+    IniFile ini;
+    ini.Parse("[FAVOURITES]\nfav0=#a\rfav1=#b\r\n");
+    EXPECT_EQ(ini.ReadString("FAVOURITES", "fav0"), "#a");
+    EXPECT_EQ(ini.ReadString("FAVOURITES", "fav1"), "#b");
+    IniFile back;
+    back.Parse(ini.ToBytes());
+    EXPECT_EQ(back.ReadString("FAVOURITES", "fav0"), "#a");
+    EXPECT_EQ(back.Keys("FAVOURITES"), (QStringList{"fav0", "fav1"}));
+}
+
 TEST(IniFile, EraseSectionAndRoundTripKeepOrder) {
     IniFile ini;
     ini.WriteString("B", "x", "1");
