@@ -113,6 +113,9 @@ TEST(MediaSound, PlayersSurviveMissingFilesAndMachinesWithoutSound) {
         wave.Play(folder.FilePath("tone.wav"));
         wave.Play(folder.FilePath("tone.wav")); // cut off and started again
     }                                           // destroyed while a sound may still be playing
+    // The media framework's threads end shortly after its players; the sanitizer's leak
+    // check at exit crashes when it races a thread that is still ending.
+    QTest::qWait(1000);
 }
 
 } // namespace
