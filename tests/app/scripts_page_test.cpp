@@ -1,17 +1,12 @@
 // The Scripts page and its dialogs offscreen over a real Scripts and real files: what the
 // dialogs show of an object file and what "Okay" writes back.
-#include "automation/scripts.h"
 #include "automation/widgets/add_object_dialog.h"
 #include "automation/widgets/auto_op_dialog.h"
 #include "automation/widgets/prompted_list.h"
 #include "automation/widgets/rename_object_dialog.h"
 #include "automation/widgets/script_object_dialog.h"
 #include "automation/widgets/scripts_page.h"
-#include "base/asker.h"
-#include "base/status_history.h"
-#include "chat/chat_registry.h"
-#include "support/fake_server_side.h"
-#include "support/temp_program_folder.h"
+#include "support/scripts_world.h"
 #include "ui/code_line_edit.h"
 
 #include <QLabel>
@@ -26,17 +21,7 @@
 namespace norvu::test {
 namespace {
 
-class RecordingAsker final : public Asker {
-public:
-    void Ask(const Question& question, std::function<void(AnswerKind)> callback) override {
-        told << question.text;
-        if (callback)
-            callback(AnswerKind::Ok);
-    }
-    QStringList told;
-};
-
-class ScriptsPageTest : public ::testing::Test {
+class ScriptsPageTest : public ::testing::Test, public ScriptsWorld {
 protected:
     ScriptsPageTest() {
         folder.Write("scripts/objects/hello.obj",
@@ -61,26 +46,6 @@ protected:
         ASSERT_NE(button, nullptr) << text;
         button->click();
     }
-    IniFile Ini(const QString& relative) const {
-        IniFile ini;
-        ini.Load(folder.FilePath(relative));
-        return ini;
-    }
-
-    TempProgramFolder folder;
-    StatusHistory status;
-    ProgramEvents events;
-    QByteArrayList sent;
-    QString ownNick = "Me";
-    FakeServerSide server{sent, ownNick};
-    ChatRegistry registry{status, events, folder.Path() + "/", server, server};
-    RecordingAsker asker;
-    Scripts scripts{folder.Path() + "/",
-                    server,
-                    server,
-                    registry,
-                    asker,
-                    [](const QByteArray&, const QByteArray&) { return 400; }};
     ScriptsPage page{scripts};
 };
 

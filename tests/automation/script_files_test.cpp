@@ -1,11 +1,6 @@
 // Script and object files: what loading keeps and drops, what saving and editing write,
 // and the names the Scripts page operations accept.
-#include "automation/scripts.h"
-#include "base/asker.h"
-#include "base/status_history.h"
-#include "chat/chat_registry.h"
-#include "support/fake_server_side.h"
-#include "support/temp_program_folder.h"
+#include "support/scripts_world.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -14,22 +9,11 @@
 namespace norvu::test {
 namespace {
 
-// Records what would be shown in message boxes.
-class RecordingAsker final : public Asker {
-public:
-    void Ask(const Question& question, std::function<void(AnswerKind)> callback) override {
-        told << question.text;
-        if (callback)
-            callback(AnswerKind::Ok);
-    }
-    QStringList told;
-};
-
 constexpr const char* kGreeter = "[DATA]\ntype=channelautogreet\nchannel=#c\nmessage=hi\n"
                                  "sendto=0\nsendnicklist=\nsendas=0\nmood=cheerful\n";
 constexpr const char* kAutoOp = "[DATA]\ntype=channelautoop\nchannel=all\naddresslist=*!*@*,\n";
 
-class ScriptFiles : public ::testing::Test {
+class ScriptFiles : public ::testing::Test, public ScriptsWorld {
 protected:
     QString Names() const {
         QStringList names;
@@ -37,26 +21,6 @@ protected:
             names << (row.on ? "+" : "-") + row.name;
         return names.join(' ');
     }
-    IniFile Ini(const QString& relative) const {
-        IniFile ini;
-        ini.Load(folder.FilePath(relative));
-        return ini;
-    }
-
-    TempProgramFolder folder;
-    StatusHistory status;
-    ProgramEvents events;
-    QByteArrayList sent;
-    QString ownNick = "Me";
-    FakeServerSide server{sent, ownNick};
-    ChatRegistry registry{status, events, folder.Path() + "/", server, server};
-    RecordingAsker asker;
-    Scripts scripts{folder.Path() + "/",
-                    server,
-                    server,
-                    registry,
-                    asker,
-                    [](const QByteArray&, const QByteArray&) { return 400; }};
 };
 
 TEST_F(ScriptFiles, LoadingWalksOnlyThePresentRowsAndDropsMissingObjects) {
