@@ -13,6 +13,7 @@
 #include "chat/chat_registry.h"
 #include "chat/chat_themes.h"
 #include "dcc/dcc_chats.h"
+#include "dcc/dcc_receives.h"
 #include "dcc/dcc_ports.h"
 #include "handlers/channel_replies.h"
 #include "handlers/ctcp_replies.h"

@@ -9,6 +9,7 @@
 #include "base/status_history.h"
 #include "base/step_sequence.h"
 #include "dcc/dcc_chat_prompt.h"
+#include "dcc/dcc_file_prompt.h"
 #include "interfaces/dcc_chat_writer.h"
 #include "interfaces/dcc_offer_handler.h"
 #include "interfaces/user_ignorer.h"
@@ -30,6 +31,7 @@ class ErrorReplies;
 class CtcpReplies;
 class CtcpRequests;
 class DccChats;
+class DccReceives;
 class DccPorts;
 class HostLookup;
 class HostResolver;
@@ -118,6 +120,11 @@ public:
     // The window's "DCC Chat Request" box; null when the window goes (offers are then
     // rejected).
     void SetDccChatPrompt(DccChatPrompt* prompt) { dccChatPrompt_.SetTarget(prompt); }
+    // Files offered to us: the transfers and the rows of the "Receiving" page.
+    DccReceives& DccReceiveList() { return *dccReceives_; }
+    // The window's "Receiving File" question; null when the window goes (offers are then
+    // rejected).
+    void SetDccFilePrompt(DccFilePrompt* prompt) { dccFilePrompt_.SetTarget(prompt); }
     // A nick link's DCC chat: asks whether to offer one, and offers it on yes.
     void AskDccChat(const QByteArray& nick);
     // The ignore list and flood protection, the first two gates of users' messages.
@@ -172,6 +179,7 @@ private:
     void WireSlashCommands();
     void WirePosters();
     void WireDcc();
+    void WireDccReceives();
     void IgnoreDccUser(const QByteArray& nick, const QByteArray& address);
     void WireSounds();
     void WireScripts();
@@ -194,6 +202,7 @@ private:
     std::unique_ptr<IrcSession> session_;
     AskerRelay asker_;
     DccChatPromptRelay dccChatPrompt_;
+    DccFilePromptRelay dccFilePrompt_;
     std::unique_ptr<SessionServerConnector> connector_;
     std::unique_ptr<ServerList> servers_;
     std::unique_ptr<NicknameList> nicknames_;
@@ -223,6 +232,8 @@ private:
     std::unique_ptr<DccPorts> dccPorts_;
     std::unique_ptr<DccChats> dccChats_;
     FilterList<DccOfferHandler>::Registration dccChatRegistration_;
+    std::unique_ptr<DccReceives> dccReceives_;
+    FilterList<DccOfferHandler>::Registration dccReceiveRegistration_;
     std::unique_ptr<EntrySender> entry_;
     std::unique_ptr<PosterChoice> posters_;
     std::unique_ptr<Scripts> scripts_;

@@ -1,5 +1,5 @@
-// DCC in the composition root: the chats take offers through the CTCP handlers, run their
-// time-outs in the housekeeping and close with the session.
+// DCC in the composition root: chats and received files take offers through the CTCP
+// handlers; chats run their time-outs in the housekeeping; both close with the session.
 #include "app/client.h"
 
 #include "base/guard.h"
@@ -8,6 +8,7 @@
 #include "chat/chat_registry.h"
 #include "dcc/dcc_chats.h"
 #include "dcc/dcc_ports.h"
+#include "dcc/dcc_receives.h"
 #include "handlers/ctcp_requests.h"
 #include "handlers/sound_requests.h"
 #include "handlers/user_lines.h"
@@ -41,13 +42,41 @@ void Client::WireDcc() {
                                    dccChatPrompt_, soundPlayer_, std::move(hooks));
     dccChatRegistration_ = ctcpRequests_->DccHandlers().Add(*dccChats_, 0);
 
+    WireDccReceives();
+
     session->HousekeepingSteps().Append(QStringLiteral("dcc chat timeouts"),
                                         [this] { dccChats_->CheckDccTimeouts(); });
     session->EndSteps().InsertBefore(QStringLiteral("remove chats"),
                                      QStringLiteral("close dcc chats"),
                                      [this] { dccChats_->EndSession(); });
+    session->EndSteps().InsertBefore(QStringLiteral("remove chats"),
+                                     QStringLiteral("stop dcc receives"),
+                                     [this] { dccReceives_->StopAllReceives(); });
     shutdown_.InsertBefore(QStringLiteral("free chats"), QStringLiteral("close dcc chats"),
                            [this] { dccChats_->EndSession(); });
+    shutdown_.InsertBefore(QStringLiteral("free chats"), QStringLiteral("stop dcc receives"),
+                           [this] { dccReceives_->StopAllReceives(); });
+}
+
+void Client::WireDccReceives() {
+    IrcSession* session = session_.get();
+    DccReceives::Hooks hooks;
+    hooks.fileInboundAction = [this] { return settings_.Values().dcc.fileInboundAction; };
+    // Settings not read yet leave the folder empty: the program folder's one then.
+    hooks.receiveFolder = [this] {
+        const QString& folder = settings_.Values().dcc.fileSaveFolder;
+        return folder.isEmpty() ? programFolder_ + QStringLiteral("Received Files/") : folder;
+    };
+    hooks.setReceiveFolder = [this](const QString& folder) {
+        settings_.Values().dcc.fileSaveFolder = folder;
+    };
+    hooks.addIgnore = [this](const QByteArray& nick, const QByteArray& address) {
+        IgnoreDccUser(nick, address);
+    };
+    hooks.handleUserLine = [this](const QByteArray& line) { userLines_->HandleUserLine(line); };
+    dccReceives_ = std::make_unique<DccReceives>(events_, *session, *session, dccFilePrompt_,
+                                                 std::move(hooks));
+    dccReceiveRegistration_ = ctcpRequests_->DccHandlers().Add(*dccReceives_, 1);
 }
 
 void Client::AskDccChat(const QByteArray& nick) {

@@ -5,6 +5,7 @@
 #include "app/client.h"
 #include "app/widgets/main_window.h"
 #include "chat/chat_registry.h"
+#include "dcc/dcc_receives.h"
 #include "handlers/entry_sender.h"
 #include "handlers/inquiries.h"
 #include "session/session.h"
@@ -27,21 +28,23 @@ TEST(Wiring, EveryStepListHoldsItsStepsInOrder) {
               (QStringList{"program folder", "welcome", "read settings", "load script",
                            "load poster", "nicknames and recent servers", "ignore list",
                            "notify list", "event sounds", "load server list"}));
-    EXPECT_EQ(client.ShutdownSteps().Names(),
-              (QStringList{"shutting down", "end raw logging", "quit", "event sound links",
-                           "save server list", "save ignore list", "save notify list",
-                           "remember script", "write settings", "close dcc chats", "free chats"}));
+    EXPECT_EQ(
+        client.ShutdownSteps().Names(),
+        (QStringList{"shutting down", "end raw logging", "quit", "event sound links",
+                     "save server list", "save ignore list", "save notify list", "remember script",
+                     "write settings", "close dcc chats", "stop dcc receives", "free chats"}));
     EXPECT_EQ(
         session.LoginSteps().Names(),
         (QStringList{"connecting event", "ready", "record recent server", "notify check",
                      "start housekeeping", "confirm port", "user mode and away", "stop ident"}));
     EXPECT_EQ(session.HousekeepingSteps().Names(),
               (QStringList{"notify check", "expire inquiries", "dcc chat timeouts"}));
-    EXPECT_EQ(session.EndSteps().Names(),
-              (QStringList{"disconnecting event", "stop reading", "discard inquiries",
-                           "remember first nick", "forget dns lookup", "close connection",
-                           "reset notify entries", "clear server text", "end raw logging",
-                           "stop ident", "close dcc chats", "remove chats", "picker first row"}));
+    EXPECT_EQ(
+        session.EndSteps().Names(),
+        (QStringList{"disconnecting event", "stop reading", "discard inquiries",
+                     "remember first nick", "forget dns lookup", "close connection",
+                     "reset notify entries", "clear server text", "end raw logging", "stop ident",
+                     "close dcc chats", "stop dcc receives", "remove chats", "picker first row"}));
 }
 
 TEST(Wiring, EveryReplyRowAndTheUserLineHandlerAreInstalled) {
@@ -115,6 +118,25 @@ TEST(Wiring, DccChatOffersReachTheDccChats) {
     world.client->Entry().Enter(*chat, "hi bob");
     ASSERT_TRUE(WaitUntil([&] { return socket->bytesAvailable() > 0; }));
     EXPECT_EQ(socket->readAll(), "hi bob\r\n");
+}
+
+TEST(Wiring, FileOffersReachTheReceivesAndEndWithTheSession) {
+    FakeLinkClient world;
+    world.client->SettingsFile().Values().dcc.fileInboundAction = 0;
+    world.LogIn();
+    QTcpServer peer;
+    ASSERT_TRUE(peer.listen(QHostAddress::LocalHost));
+    world.link->Feed(":bob!b@h PRIVMSG Me :\x01"
+                     "DCC SEND notes.txt 2130706433 " +
+                     QByteArray::number(peer.serverPort()) + " 5\x01\r\n");
+    ASSERT_TRUE(WaitUntil([&] { return peer.hasPendingConnections(); }));
+    QTcpSocket* socket = peer.nextPendingConnection();
+    DccReceives& receives = world.client->DccReceiveList();
+    EXPECT_EQ(receives.LiveCount(), 1);
+    EXPECT_EQ(receives.Rows().value(0).fileName, u"notes.txt");
+    world.link->events.disconnected(QString());
+    EXPECT_TRUE(WaitUntil([&] { return socket->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(receives.LiveCount(), 0);
 }
 
 // What the window installs into the core is there while it lives and gone with it: a

@@ -2,6 +2,7 @@
 #include "dcc/dcc_ports.h"
 
 #include "chat/chat_fixture.h"
+#include "dcc/offer_lines.h"
 #include "support/wait_until.h"
 
 #include <QTcpServer>
@@ -52,10 +53,7 @@ protected:
         };
         // The queued line comes back as the user-line handling would hand it on.
         hooks.handleUserLine = [this](const QByteArray& line) {
-            const QByteArray nick = line.mid(1, line.indexOf('!') - 1);
-            const qsizetype start = line.indexOf('\x01') + 1;
-            dcc->HandleDccChatOffer(nick, "u@h", line.mid(start, line.lastIndexOf('\x01') - start),
-                                    line);
+            dcc->HandleDccChatOffer(SenderOf(line), "u@h", CtcpBodyOf(line), line);
         };
         hooks.findSoundFile = [](const QString& name) {
             return name == u"ding.wav" ? QStringLiteral("/sounds/ding.wav") : QString();
