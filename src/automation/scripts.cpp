@@ -107,19 +107,22 @@ void Scripts::AddObject(const QString& objectFileName) {
         emit RowsChanged();
         return;
     }
+    // The copy is a new object of the original's kind; without a known kind there is
+    // nothing to make, and a row naming no file would be lost at the next load.
+    IniFile original;
+    original.Load(ObjectFilePath(programFolder_, base));
+    const auto kind = KindOfType(ReadObjectFields(original).type);
+    if (!kind)
+        return;
     for (int n = 1; n <= kMaxCopyNumber; ++n) {
         const QString copy = base + QString::number(n);
         if (HasRow(copy))
             continue;
+        IniFile created;
+        WriteObjectFields(created, *kind, DefaultObjectFields(*kind), true);
+        if (!created.Save(ObjectFilePath(programFolder_, copy)))
+            return;
         rows_.push_back(ScriptRow{false, copy});
-        IniFile original;
-        original.Load(ObjectFilePath(programFolder_, base));
-        const auto kind = KindOfType(ReadObjectFields(original).type);
-        if (kind) {
-            IniFile created;
-            WriteObjectFields(created, *kind, DefaultObjectFields(*kind), true);
-            created.Save(ObjectFilePath(programFolder_, copy));
-        }
         emit RowsChanged();
         return;
     }

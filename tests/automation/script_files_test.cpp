@@ -45,7 +45,8 @@ TEST_F(ScriptFiles, SavingRewritesTheRowsAndKeepsUnknownKeys) {
     folder.Write("scripts/objects/a.obj", kGreeter);
     folder.Write("scripts/objects/b.obj", kAutoOp);
     folder.Write("scripts/s.sct",
-                 "[DATA]\nauthor=ann\nmaxobject=5\n0=1,a\n1=0,b\n5=1,gone\n[EXTRA]\nx=1\n");
+                 "[DATA]\nauthor=ann\nmaxobject=5\n0=1,a\n1=0,b\n5=1,gone\n01=1,not-a-row\n"
+                 "[EXTRA]\nx=1\n");
     ASSERT_TRUE(scripts.LoadScript("s.sct"));
     scripts.SetRowOn(1, true);
     ASSERT_TRUE(scripts.SaveScript("/elsewhere/s.sct")); // only the file name counts
@@ -56,6 +57,8 @@ TEST_F(ScriptFiles, SavingRewritesTheRowsAndKeepsUnknownKeys) {
     EXPECT_EQ(saved.ReadString("DATA", "0"), "1,a");
     EXPECT_EQ(saved.ReadString("DATA", "1"), "1,b");
     EXPECT_FALSE(saved.HasKey("DATA", "5"));
+    // "01" is no row key, so it is kept as any unknown key, whichever rows the file had.
+    EXPECT_EQ(saved.ReadString("DATA", "01"), "1,not-a-row");
 
     scripts.CreateNewScript();
     EXPECT_EQ(scripts.Caption(), "Current Script is: NewScript");
@@ -97,6 +100,14 @@ TEST_F(ScriptFiles, AddingAnObjectTwiceMakesNumberedCopiesWithTheDefaults) {
               "about our channel, just ask <yournick>.");
     EXPECT_EQ(copy.ReadString("DATA", "sendas"), "0");
     EXPECT_TRUE(scripts.ObjectFileNames().contains("my.greeter1.obj"));
+
+    // An object of no known kind cannot be copied: no row may name a file that was never
+    // made (the next load would drop it).
+    folder.Write("scripts/objects/odd.obj", "[DATA]\ntype=channelautokick\n");
+    scripts.AddObject("odd.obj");
+    scripts.AddObject("odd.obj");
+    EXPECT_EQ(Names(), "-my.greeter -my.greeter1 -my.greeter2 -odd");
+    EXPECT_FALSE(QFileInfo::exists(folder.FilePath("scripts/objects/odd1.obj")));
 }
 
 TEST_F(ScriptFiles, RenamingChecksTheNameAndFollowsInEveryScript) {
