@@ -1,7 +1,5 @@
 #include "automation/script_files.h"
 
-#include <limits>
-
 namespace norvu {
 
 namespace {
@@ -48,14 +46,13 @@ std::vector<ScriptRow> ReadScriptRows(const IniFile& script) {
 }
 
 void WriteScriptRows(IniFile& script, const std::vector<ScriptRow>& rows) {
-    // Every numbered key goes, whatever the old count said, so no stale row comes back.
-    const auto old =
-        NumberedEntries(script, kSection, QString(), std::numeric_limits<qint64>::max());
+    // Every key a row could be read from goes, whatever the old count said, so no stale
+    // row comes back; a key such as "01" names no row and stays like any unknown key.
     std::vector<std::pair<QString, QString>> kept;
     for (const QString& key : script.Keys(kSection)) {
         bool numbered = false;
         const qint64 index = key.toLongLong(&numbered);
-        if ((numbered && old.count(index) != 0) ||
+        if ((numbered && index >= 0 && QString::number(index) == key) ||
             key.compare(kMaxObject, Qt::CaseInsensitive) == 0)
             continue;
         kept.emplace_back(key, script.ReadString(kSection, key));
