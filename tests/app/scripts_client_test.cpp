@@ -1,6 +1,7 @@
 // Script objects inside the whole program: the script of the settings is loaded at start-up
 // and remembered at shut-down, and a crowd joining cannot hold up what the user types.
 #include "app/client.h"
+#include "app/program_folder.h"
 #include "automation/scripts.h"
 #include "base/ini_file.h"
 #include "chat/chat_registry.h"
@@ -86,6 +87,40 @@ TEST_F(ScriptsInClient, ACrowdJoiningWaitsBehindTheUserAndMostGreetingsAreDroppe
               out.indexOf("PRIVMSG clone0 :Welcome to #c, clone0!"));
     EXPECT_LE(greetings, 5 + 5);
     EXPECT_GE(greetings, 1);
+}
+
+// A new program folder starts with the shipped example script for #norvu: loaded, listed
+// and acting on nothing until the user ticks an object; ticked, its greeter greets.
+TEST_F(ScriptsInClient, TheExampleOfANewFolderIsLoadedAndDoesNothingUntilTicked) {
+    world.folder.Write("norvu.ini", "[USER]\nnicks=Me,\nlastnick=Me\n");
+    ASSERT_TRUE(PrepareProgramFolder(world.folder.Path() + "/").ok);
+    world.client->Startup();
+    Scripts& scripts = world.client->ScriptObjects();
+    EXPECT_EQ(scripts.Caption(), "Current Script is: 0dsae.sct");
+    EXPECT_FALSE(scripts.Disabled());
+    ASSERT_EQ(scripts.Rows().size(), 2u);
+    for (const ScriptRow& row : scripts.Rows())
+        EXPECT_FALSE(row.on) << row.name.toStdString();
+    EXPECT_EQ(scripts.ReadObject(0)->kind, ScriptObjectKind::Greeter);
+    EXPECT_EQ(scripts.ReadObject(1)->kind, ScriptObjectKind::AutoOp);
+
+    world.LogIn();
+    world.link->Feed(":Me!u@h JOIN #norvu\r\n:irc.test 353 Me = #norvu :@Me\r\n");
+    world.link->TakeLines();
+    nowMs += 60000;
+    world.link->Feed(":amy!a@pc.example.org JOIN #norvu\r\n");
+    world.client->Session().PumpSendQueue();
+    EXPECT_EQ(world.link->TakeLines(), QByteArrayList());
+
+    // Both ticked: the greeter greets, the auto-op object's empty list ops nobody.
+    scripts.SetRowOn(0, true);
+    scripts.SetRowOn(1, true);
+    world.link->Feed(":bob!b@pc.example.org JOIN #norvu\r\n");
+    world.client->Session().PumpSendQueue();
+    EXPECT_EQ(
+        world.link->TakeLines(),
+        QByteArrayList{"PRIVMSG bob :Welcome to #norvu, bob!  If you have any questions, just "
+                       "ask Me."});
 }
 
 } // namespace

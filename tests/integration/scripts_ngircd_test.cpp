@@ -39,6 +39,8 @@ void MakeScriptOnThePage(const TempProgramFolder& folder) {
     Client client(folder.Path() + "/");
     client.Startup();
     Scripts& scripts = client.ScriptObjects();
+    // A new folder's first start loads the shipped example, so scripts are switched on.
+    ASSERT_FALSE(scripts.Disabled());
     scripts.CreateNewScript();
     for (const char* object : {"hello.obj", "bye.obj", "ops.obj"})
         scripts.AddObject(QString::fromLatin1(object));
@@ -61,8 +63,6 @@ void MakeScriptOnThePage(const TempProgramFolder& folder) {
         scripts.SetRowOn(row, true);
     }
     ASSERT_TRUE(scripts.SaveScript(folder.FilePath("scripts/welcome.sct")));
-    // A first start finds no script and puts "Disable" down; the user lifts it.
-    scripts.SetDisabled(false);
     client.Shutdown();
 }
 
