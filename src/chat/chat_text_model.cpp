@@ -58,6 +58,77 @@ void AppendUtf8(std::string& out, QStringView text) {
     }
 }
 
+// The UTF-8 length AppendUtf8 gives `text`.
+qsizetype Utf8Length(QStringView text) {
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            bytes += 1;
+        } else if (c < 0x800) {
+            bytes += 2;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+                   QChar::isLowSurrogate(text[i + 1].unicode())) {
+            bytes += 4;
+            ++i;
+        } else {
+            bytes += 3;
+        }
+    }
+    return bytes;
+}
+
+// Decodes UTF-8 that AppendUtf8 wrote (always valid) into `out`, reusing its memory.
+void DecodeUtf8(const char* data, size_t size, QString& out) {
+    out.resize(qsizetype(size)); // never more units than bytes
+    QChar* to = out.data();
+    qsizetype units = 0;
+    for (size_t i = 0; i < size;) {
+        const unsigned char lead = static_cast<unsigned char>(data[i]);
+        char32_t c;
+        int extra;
+        if (lead < 0x80) {
+            c = lead;
+            extra = 0;
+        } else if (lead < 0xE0) {
+            c = lead & 0x1F;
+            extra = 1;
+        } else if (lead < 0xF0) {
+            c = lead & 0x0F;
+            extra = 2;
+        } else {
+            c = lead & 0x07;
+            extra = 3;
+        }
+        ++i;
+        for (int k = 0; k < extra && i < size; ++k, ++i)
+            c = (c << 6) | (static_cast<unsigned char>(data[i]) & 0x3F);
+        if (c >= 0x10000) {
+            to[units++] = QChar(QChar::highSurrogate(c));
+            to[units++] = QChar(QChar::lowSurrogate(c));
+        } else {
+            to[units++] = QChar(char16_t(c));
+        }
+    }
+    out.truncate(units);
+}
+
+// Theme colours stand in the parsed attributes as these markers (outside 24 bits), so that
+// every theme puts in its own colour and a code's colour stays as it is.
+constexpr qint32 kThemeTextColour = 0x01000000; // the origin's text colour
+constexpr qint32 kThemeBackColour = 0x02000000; // the view's back colour (reverse video)
+
+// The origin's fonts or row heights differ, so every word must be measured again.
+bool FontsDiffer(const ChatTheme& a, const ChatTheme& b) {
+    for (size_t i = 0; i < a.origins.size(); ++i) {
+        const OriginStyle& x = a.origins[i];
+        const OriginStyle& y = b.origins[i];
+        if (x.font != y.font || x.size != y.size || x.bold != y.bold || x.italic != y.italic)
+            return true;
+    }
+    return false;
+}
+
 // The longest piece of `text` a single word may hold, not ending inside a surrogate pair.
 QStringView CapForWord(QStringView text) {
     if (text.size() <= kMaxWordUnits)
@@ -80,6 +151,8 @@ ChatTextModel::~ChatTextModel() {
 }
 
 void ChatTextModel::ApplyTheme(const ChatTheme& theme) {
+    const bool remeasure = !words_.empty() && FontsDiffer(theme_, theme);
+    int lastDrawn = LastDrawnWord();
     theme_ = theme;
     ignore_ = MircIgnore{theme.ignoreBold, theme.ignoreUnderline, theme.ignoreReverse,
                          theme.ignoreTextColour, theme.ignoreBackColour};
@@ -88,9 +161,68 @@ void ChatTextModel::ApplyTheme(const ChatTheme& theme) {
         originRowHeights_[origin] = FontTable::RowHeight(style.font, style.size);
         std::fill(std::begin(originFonts_[origin]), std::end(originFonts_[origin]), -1);
     }
-    Relayout();
+    // Words hold style numbers, so a new colour is one table entry per style, whatever the
+    // scrollback's length.
+    for (size_t i = 0; i < styles_.size(); ++i)
+        styles_[i] = Resolve(sources_[i]);
+    if (remeasure)
+        lastDrawn = Remeasure(lastDrawn);
+    RelayoutKeeping(lastDrawn);
     if (observer_)
-        observer_->ThemeApplied();
+        observer_->ThemeApplied(remeasure);
+}
+
+// Cuts every token (a word and the cut words after it) again in its style's new font, as
+// adding the line now would. The text stays as it is; only the word boundaries and widths
+// change. Returns the new index of the last piece of keepWord's token.
+int ChatTextModel::Remeasure(int keepWord) {
+    std::vector<StoredWord> old;
+    old.swap(words_);
+    words_.reserve(old.size());
+    int kept = -1;
+    size_t offset = 0;
+    for (size_t i = 0; i < old.size();) {
+        size_t end = i + 1;
+        size_t bytes = old[i].length;
+        while (end < old.size() && (old[end].style & kCutFlag))
+            bytes += old[end++].length;
+        DecodeUtf8(text_.data() + offset, bytes, token_);
+        const quint32 flags = old[i].style & ~kCutFlag;
+        const quint32 font = styles_[flags & kStyleMask].font;
+        quint32 pieceFlags = flags;
+        QStringView rest = token_;
+        do {
+            int width = 0;
+            const qsizetype length =
+                rest.isEmpty() ? 0 : fonts_.FitPrefix(font, CapForWord(rest), kMaxRunWidth, &width);
+            words_.push_back(StoredWord{pieceFlags, quint16(Utf8Length(rest.first(length))),
+                                        quint16(std::clamp(width, 0, 0xFFFF))});
+            pieceFlags = (flags & ~kLineStartFlag) | kCutFlag;
+            rest = rest.sliced(length);
+        } while (!rest.isEmpty());
+        if (keepWord >= int(i) && keepWord < int(end))
+            kept = WordCount() - 1;
+        offset += bytes;
+        i = end;
+    }
+    RebuildCheckpoints();
+    return kept;
+}
+
+WordStyle ChatTextModel::Resolve(const StyleSource& source) {
+    const OriginStyle& base = theme_.origins[source.origin];
+    const MircAttributes& a = source.attributes;
+    const bool bold = base.bold != a.bold;
+    const bool italic = base.italic != a.italic;
+    const int variant = (bold ? 1 : 0) | (italic ? 2 : 0) | (a.underline ? 4 : 0);
+    int& font = originFonts_[source.origin][variant];
+    if (font < 0)
+        font = int(fonts_.Find(base.font, base.size, bold, italic, a.underline));
+    const auto colour = [&](qint32 c) {
+        return c == kThemeTextColour ? base.colour : c == kThemeBackColour ? theme_.backColour : c;
+    };
+    return WordStyle{quint32(font), colour(a.textColour), colour(a.backColour),
+                     originRowHeights_[source.origin]};
 }
 
 void ChatTextModel::AddLineBytes(int origin, const QByteArray& bytes) {
@@ -103,21 +235,14 @@ void ChatTextModel::AddLineBytes(int origin, const QByteArray& bytes) {
 }
 
 quint32 ChatTextModel::StyleFor(int origin, const MircAttributes& attributes) {
-    const OriginStyle& base = theme_.origins[origin];
-    const int variant =
-        (attributes.bold ? 1 : 0) | (attributes.italic ? 2 : 0) | (attributes.underline ? 4 : 0);
-    int& font = originFonts_[origin][variant];
-    if (font < 0)
-        font = int(fonts_.Find(base.font, base.size, attributes.bold, attributes.italic,
-                               attributes.underline));
-    const StyleKey key{WordStyle{quint32(font), attributes.textColour, attributes.backColour,
-                                 originRowHeights_[origin]}};
-    const auto found = styleIndex_.constFind(key);
+    const StyleSource source{origin, attributes};
+    const auto found = styleIndex_.constFind(source);
     if (found != styleIndex_.constEnd())
         return *found;
     const quint32 number = quint32(styles_.size());
-    styles_.push_back(key.style);
-    styleIndex_.insert(key, number);
+    styles_.push_back(Resolve(source));
+    sources_.push_back(source);
+    styleIndex_.insert(source, number);
     return number;
 }
 
@@ -129,10 +254,11 @@ void ChatTextModel::addline(int origin, QStringView text, LineEncoding encoding)
 
 void ChatTextModel::AppendLine(int origin, QStringView text, LineEncoding encoding) {
     origin = OriginIndex(origin);
-    const OriginStyle& base = theme_.origins[origin];
-    const MircAttributes defaults{base.bold, base.italic, false, base.colour, kNoColour};
+    // Neutral defaults: bold and italic come out as flips of the origin's, theme colours
+    // as markers; Resolve applies the theme.
+    const MircAttributes defaults{false, false, false, kThemeTextColour, kNoColour};
     lineText_.clear();
-    ParseMircLine(text, defaults, theme_.backColour, ignore_, lineText_, runs_);
+    ParseMircLine(text, defaults, kThemeBackColour, ignore_, lineText_, runs_);
 
     const int firstNew = WordCount();
     const quint32 encodingFlag = encoding == LineEncoding::Latin1 ? kLatin1Flag : 0;
@@ -148,12 +274,14 @@ void ChatTextModel::AppendLine(int origin, QStringView text, LineEncoding encodi
         }
         const quint32 font = styles_[style].font;
         QStringView rest = QStringView(lineText_).sliced(run.start, run.length);
+        quint32 cutFlag = 0;
         do {
             int width = 0;
             const qsizetype length =
                 rest.isEmpty() ? 0 : fonts_.FitPrefix(font, CapForWord(rest), kMaxRunWidth, &width);
-            AppendWord(style | encodingFlag | lineStartFlag, rest.first(length), width);
+            AppendWord(style | encodingFlag | lineStartFlag | cutFlag, rest.first(length), width);
             lineStartFlag = 0;
+            cutFlag = kCutFlag;
             rest = rest.sliced(length);
         } while (!rest.isEmpty());
     }
@@ -283,6 +411,7 @@ void ChatTextModel::clear() {
     rows_.clear();
     rows_.shrink_to_fit();
     styles_.clear();
+    sources_.clear();
     styleIndex_.clear();
     layoutX_ = 0;
     lineCount_ = 0;
@@ -351,8 +480,7 @@ void ChatTextModel::Layout(int from) {
     layoutX_ = x;
 }
 
-void ChatTextModel::Relayout() {
-    const int lastDrawn = LastDrawnWord();
+void ChatTextModel::RelayoutKeeping(int lastDrawn) {
     ComputeTextArea();
     Layout(0);
     Reposition(lastDrawn);

@@ -53,7 +53,9 @@ class ChatTextObserver {
 public:
     virtual void TextAdded() = 0;
     virtual void TextCleared() = 0;
-    virtual void ThemeApplied() = 0;
+    // wordsRebuilt: a font change measured and cut the words afresh, so word indices the
+    // view holds no longer name the same text.
+    virtual void ThemeApplied(bool wordsRebuilt) = 0;
     // The oldest words went: every word index the view holds moves down by this many.
     virtual void TextDropped(int words) = 0;
     // The model goes first: the view must let go of it.
@@ -105,8 +107,10 @@ public:
     // Drops the oldest lines (every line when lines >= LineCount()); the scroll position
     // stays on the same text where that text remains.
     void DropOldestLines(int lines);
-    // New lines use the theme's styles; the words already there keep theirs. Lays out
-    // everything again, keeping the last drawn word at the bottom.
+    // Every word takes the theme's styles: colours change in place; when a font changes the
+    // words are measured and cut afresh. mIRC colours keep their own colours, and the
+    // switches that ignore codes apply to lines added from now on (the codes themselves are
+    // not kept). Lays out everything again, keeping the last drawn word at the bottom.
     void ApplyTheme(const ChatTheme& theme);
     const ChatTheme& Theme() const { return theme_; }
     int OriginRowHeight(int origin) const { return originRowHeights_[OriginIndex(origin)]; }
@@ -177,10 +181,13 @@ public:
     int PrefixWidth(int word, int units);
 
 private:
-    // The two flags ride in the top bits of the style number.
+    // The flags ride in the top bits of the style number. A cut word continues the token
+    // of the word before it (a run cut at the width limit), so a font change can cut the
+    // token again.
     static constexpr quint32 kLineStartFlag = 0x80000000u;
     static constexpr quint32 kLatin1Flag = 0x40000000u;
-    static constexpr quint32 kStyleMask = 0x3FFFFFFFu;
+    static constexpr quint32 kCutFlag = 0x20000000u;
+    static constexpr quint32 kStyleMask = 0x1FFFFFFFu;
     static constexpr int kCheckpointShift = 6;
     struct StoredWord {
         quint32 style;  // style number and flags
@@ -192,19 +199,26 @@ private:
         qint32 height;
         qint64 y;
     };
-    struct StyleKey {
-        WordStyle style;
-        bool operator==(const StyleKey&) const = default;
+    // What a style is made of, independent of the theme: the line's origin and the
+    // attributes the codes gave, parsed against neutral defaults (bold and italic as flips
+    // of the origin's, theme colours as the markers in the .cpp), so each theme resolves it.
+    struct StyleSource {
+        int origin = 0;
+        MircAttributes attributes;
+        bool operator==(const StyleSource&) const = default;
     };
-    friend size_t qHash(const StyleKey& key, size_t seed) {
-        return qHashMulti(seed, key.style.font, key.style.textColour, key.style.backColour,
-                          key.style.rowHeight);
+    friend size_t qHash(const StyleSource& key, size_t seed) {
+        const MircAttributes& a = key.attributes;
+        return qHashMulti(seed, key.origin, a.bold, a.italic, a.underline, a.textColour,
+                          a.backColour);
     }
 
     static int OriginIndex(int origin) { return (origin >= 0 && origin <= 2) ? origin : 0; }
     void AppendLine(int origin, QStringView text, LineEncoding encoding);
     quint32 StyleFor(int origin, const MircAttributes& attributes);
+    WordStyle Resolve(const StyleSource& source);
     void AppendWord(quint32 styleAndFlags, QStringView text, int width);
+    int Remeasure(int keepWord);
     qsizetype TextOffset(int word) const;
     void ComputeTextArea();
     void Layout(int from);
@@ -213,7 +227,8 @@ private:
     void Reposition(int lastDrawnBefore);
     void ComputeVisible();
     void UpdateScrollBar();
-    void Relayout();
+    void Relayout() { RelayoutKeeping(LastDrawnWord()); }
+    void RelayoutKeeping(int lastDrawn);
     void RebuildCheckpoints();
 
     ChatTextObserver* observer_ = nullptr;
@@ -223,8 +238,9 @@ private:
     int originFonts_[3][8];
 
     FontTable fonts_;
-    std::vector<WordStyle> styles_;
-    QHash<StyleKey, quint32> styleIndex_;
+    std::vector<WordStyle> styles_;    // resolved for the current theme
+    std::vector<StyleSource> sources_; // parallel to styles_
+    QHash<StyleSource, quint32> styleIndex_;
     std::vector<StoredWord> words_;
     std::vector<qint64> checkpoints_; // text offset of every 64th word
     std::string text_;
@@ -248,6 +264,7 @@ private:
     // Reused by addline to save allocations.
     QString lineText_;
     std::vector<MircRun> runs_;
+    QString token_; // reused by Remeasure
 };
 
 } // namespace norvu

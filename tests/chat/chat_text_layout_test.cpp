@@ -276,23 +276,6 @@ TEST(ChatTextLayout, ResizeKeepsTheLastDrawnWordAtTheBottom) {
     }
 }
 
-TEST(ChatTextLayout, ThemeChangeLaysOutAgainAndKeepsOldStyles) {
-    ChatTextModel model(WholeViewTheme());
-    model.SetViewSize(600, 200);
-    model.addline(0, QStringLiteral("old line"));
-    ChatTheme bigger = WholeViewTheme();
-    bigger.origins[0].size = 20;
-    bigger.origins[0].colour = kMircPalette[4];
-    model.ApplyTheme(bigger);
-    model.addline(0, QStringLiteral("new line"));
-    EXPECT_EQ(model.Word(0).fontSize, 8);
-    EXPECT_EQ(model.Word(0).textColour, 0xFFFFFF);
-    EXPECT_EQ(model.Word(2).fontSize, 20);
-    EXPECT_EQ(model.Word(2).textColour, kMircPalette[4]);
-    EXPECT_GT(model.Word(2).rowHeight, model.Word(0).rowHeight);
-    EXPECT_EQ(model.Word(2).y, model.Word(0).rowHeight);
-}
-
 TEST(ChatTextLayout, ClearEmptiesAndFollowsAgain) {
     ChatTextModel model(WholeViewTheme());
     model.SetViewSize(600, 200);

@@ -16,7 +16,7 @@ class TextEvents : public ChatTextObserver {
 public:
     void TextAdded() override { seen.append(QStringLiteral("added")); }
     void TextCleared() override { seen.append(QStringLiteral("cleared")); }
-    void ThemeApplied() override { seen.append(QStringLiteral("theme")); }
+    void ThemeApplied(bool) override { seen.append(QStringLiteral("theme")); }
     void TextDropped(int words) override { seen.append(QStringLiteral("dropped %1").arg(words)); }
     void TextModelDestroyed() override { seen.append(QStringLiteral("destroyed")); }
     QStringList seen;

@@ -254,6 +254,30 @@ TEST_F(TchattextTest, SelectionAndHighlightFollowTheirWordsWhenOldLinesGo) {
     QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(5, 5));
 }
 
+TEST_F(TchattextTest, ANewFontLetsGoOfWordsANewColourKeeps) {
+    for (const char* line : {"alpha beta gamma", "join #norvu now"})
+        view.addline(1, QString::fromLatin1(line));
+    view.FlushPendingRepaint();
+    Hover(Middle(Find(QStringLiteral("#norvu "))));
+    const int beta = Find(QStringLiteral("beta "));
+    QTest::mousePress(&view, Qt::LeftButton, {}, At(beta, 1));
+    QTest::mouseMove(&view, At(beta, 3));
+    ASSERT_TRUE(view.Selection().Active());
+
+    ChatTheme theme = text.Theme();
+    theme.origins[1].colour = Rgb(1, 2, 3);
+    view.ApplyTheme(theme);
+    EXPECT_EQ(view.Selection().startWord, beta);
+
+    // Word numbers name other text once the words are cut afresh.
+    theme.origins[1].size = 20;
+    view.ApplyTheme(theme);
+    EXPECT_FALSE(view.Selection().Active());
+    EXPECT_FALSE(view.HighlightedLink().IsLink());
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("untouched"));
+}
+
 TEST_F(TchattextTest, RightClickInTheBottomRightCornerClears) {
     int hookCalls = 0;
     view.SetClearHook([&] { ++hookCalls; });

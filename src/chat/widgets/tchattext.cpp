@@ -89,7 +89,12 @@ void Tchattext::TextDropped(int words) {
     update();
 }
 
-void Tchattext::ThemeApplied() {
+void Tchattext::ThemeApplied(bool wordsRebuilt) {
+    if (wordsRebuilt) {
+        highlighted_ = ChatLink();
+        selecting_ = false;
+        selection_ = ChatSelection();
+    }
     backgroundRebuild_ = true;
     SyncScrollBar();
     update();

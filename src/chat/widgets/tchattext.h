@@ -83,7 +83,7 @@ private:
     void TextAdded() override;
     void TextCleared() override;
     void TextDropped(int words) override;
-    void ThemeApplied() override;
+    void ThemeApplied(bool wordsRebuilt) override;
     void TextModelDestroyed() override;
     void ScheduleRepaint();
     void SyncScrollBar();
