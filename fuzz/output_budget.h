@@ -133,7 +133,7 @@ private:
         }
         void TextCleared() override {}
         void TextDropped(int) override {}
-        void ThemeApplied() override {}
+        void ThemeApplied(bool) override {}
         void TextModelDestroyed() override { budget_.watchers_.erase(&model_); }
 
     private:

@@ -96,23 +96,29 @@ int main(int argc, char** argv) {
     window.resize(1280, 1024);
     window.show();
     app.processEvents();
-    ChatTheme colours = big->chatText->Theme();
-    ChatTheme fonts = colours;
+    // Each colour step keeps the fonts of the step before, so it measures the colour path;
+    // each font step changes the size of every origin, so every word is measured again.
+    ChatTheme theme = big->chatText->Theme();
     double colourMs = 1e9, fontMs = 1e9;
     for (int round = 0; round < 5; ++round) {
-        colours.backColour = round * 1111;
-        colours.nickListBackColour = round * 2222;
-        colours.origins[kOriginOther].colour = round * 3333;
+        theme.backColour = round * 1111;
+        theme.nickListBackColour = round * 2222;
+        theme.origins[kOriginOther].colour = round * 3333;
         colourMs = std::min(colourMs, Measure([&] {
-                                chats.ApplyThemeToChats(colours);
+                                chats.ApplyThemeToChats(theme);
                                 window.repaint();
                             }));
-        fonts.origins[kOriginOther].size = 9 + round % 2;
-        fonts.nickListFontSize = 9 + round % 2;
+        for (OriginStyle& origin : theme.origins)
+            origin.size = 11 + round % 2;
+        theme.nickListFontSize = 11 + round % 2;
         fontMs = std::min(fontMs, Measure([&] {
-                              chats.ApplyThemeToChats(fonts);
+                              chats.ApplyThemeToChats(theme);
                               window.repaint();
                           }));
+        if (big->chatText->Word(0).fontSize != 11 + round % 2) {
+            std::fprintf(stderr, "the font change did not reach the stored words\n");
+            return 1;
+        }
     }
     std::printf("apply colours only, 100,000 lines + 10,000 nicks: %.1f ms (target 50)\n",
                 colourMs);

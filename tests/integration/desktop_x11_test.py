@@ -1,17 +1,19 @@
 #!/usr/bin/python3
 """The real program on a real X server (an Xvfb of its own), as a desktop shows it: the
-window titles, and typing at once into the channel of an irc:// address, with a private
-chat arriving meanwhile, against ngircd on loopback.
+window titles, typing at once into the channel of an irc:// address, with a private chat
+arriving meanwhile, and a channel's theme painting the window's pixels, against ngircd on
+loopback.
 
   desktop_x11_test.py NORVUIRC NGIRCD
 
-Exits 77 (skipped) when Xvfb, xdotool or ngircd is missing, unless CI is set, where that
-is a failure.
+Exits 77 (skipped) when Xvfb, xdotool, xwd or ngircd is missing, unless CI is set, where
+that is a failure.
 """
 
 import os
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -69,9 +71,40 @@ class Xvfb:
         ids = self.Run("xdotool", "search", "--onlyvisible", "--class", "norvuirc").split()
         return {id: self.Run("xdotool", "getwindowname", id).rstrip("\n") for id in ids}
 
+    def Grab(self, window):
+        """The window's pixels as the X server holds them: (width, height, rows of (r, g, b))."""
+        dump = subprocess.run(
+            ["xwd", "-silent", "-id", window],
+            env=dict(os.environ, DISPLAY=self.display),
+            capture_output=True,
+            timeout=TIMEOUT,
+            check=True,
+        ).stdout
+        return ReadXwd(dump)
+
     def Stop(self):
         self.process.terminate()
         self.process.wait(10)
+
+
+def ReadXwd(dump):
+    """Reads the 32-bit true-colour XWD dump Xvfb gives: the header (big-endian words), the
+    colour map entries, then rows of pixels in the image's byte order."""
+    header = struct.unpack(">25I", dump[:100])
+    header_size, width, height = header[0], header[4], header[5]
+    byte_order, bits_per_pixel, bytes_per_line = header[7], header[11], header[12]
+    masks, colours = header[14:17], header[19]
+    if bits_per_pixel != 32:
+        raise AssertionError(f"expected 32 bits a pixel, got {bits_per_pixel}")
+    shifts = [(mask & -mask).bit_length() - 1 for mask in masks]
+    start = header_size + 12 * colours
+    order = "<" if byte_order == 0 else ">"
+    rows = []
+    for y in range(height):
+        line = dump[start + y * bytes_per_line : start + y * bytes_per_line + 4 * width]
+        pixels = struct.unpack(f"{order}{width}I", line)
+        rows.append([tuple((p & m) >> s for m, s in zip(masks, shifts)) for p in pixels])
+    return width, height, rows
 
 
 class Program:
@@ -164,13 +197,43 @@ class DesktopTest(unittest.TestCase):
         self.assertEqual(said[2:], ["#norvu", "still in the channel"], program.Output())
         self.assertEqual(program.Stop(), 0, program.Output())
 
+    def test_a_channel_theme_with_a_red_background_paints_the_chat_view_red(self):
+        server = Ngircd(NGIRCD)
+        self.addCleanup(server.folder.cleanup)
+        self.addCleanup(server.Stop)
+        os.mkdir(os.path.join(self.home, "themes"))
+        # Colours are stored blue-green-red: 255 is pure red.
+        self.Write(os.path.join("themes", "red.nth"), "[TEXT]\nbackcolor=255\n")
+        self.Write(
+            "norvu.ini",
+            "[USER]\nnicks=Ada,\nlastnick=Ada\n[DISPLAY]\nlasttheme=0\n0=red,CH!unused!\n",
+        )
+        self.Write("nrvsrvs.txt", "SERVER LIST\r\n\tLocal\r\n")
+        program = self.Start(f"irc://127.0.0.1:{server.port}/#norvu")
+        window = WaitFor(lambda: next(iter(self.xvfb.WindowTitles()), None), "the window")
+
+        def RedPixels():
+            width, height, rows = self.xvfb.Grab(window)
+            red = [(x, y) for y, row in enumerate(rows) for x, p in enumerate(row) if p == (255, 0, 0)]
+            return (width, height, red) if len(red) > width * height // 5 else None
+
+        # The channel opens, is shown, and its view takes the theme.
+        width, height, red = WaitFor(RedPixels, "a red chat view", TIMEOUT)
+        xs = [x for x, _ in red]
+        ys = [y for _, y in red]
+        # One large red area right of the picker (which keeps its own colours).
+        self.assertGreater(max(xs) - min(xs), width // 2, program.Output())
+        self.assertGreater(max(ys) - min(ys), height // 2, program.Output())
+        self.assertGreater(min(xs), 100, program.Output())
+        self.assertEqual(program.Stop(), 0, program.Output())
+
 
 def main():
     global PROGRAM, NGIRCD
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     PROGRAM, NGIRCD = sys.argv[1], sys.argv[2]
-    missing = [tool for tool in ("Xvfb", "xdotool") if shutil.which(tool) is None]
+    missing = [tool for tool in ("Xvfb", "xdotool", "xwd") if shutil.which(tool) is None]
     if not os.access(NGIRCD, os.X_OK):
         missing.append(NGIRCD)
     if missing:
