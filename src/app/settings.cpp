@@ -169,7 +169,7 @@ Settings ReadSettings(const IniFile& ini, const QString& programFolder) {
     s.dcc.chatInboundAction = ReadChoice(ini, kDcc, "chatinboundaction", 0, 3);
     s.dcc.fileSaveFolder = FolderOr(ini.ReadString(kDcc, "filesavefolder"),
                                     programFolder + QStringLiteral("Received Files/"));
-    s.dcc.fileInboundAction = ReadChoice(ini, kDcc, "fileinboundaction", 0, 3);
+    s.dcc.fileInboundAction = ReadChoice(ini, kDcc, "fileinboundaction", 1, 3);
     s.servers.recentServers = ReadRecentSlots(ini);
     ReadIgnore(ini, s.ignore);
     ReadNotify(ini, s.notify);

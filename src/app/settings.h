@@ -49,7 +49,8 @@ struct SoundSettings {
 struct DccSettings {
     int chatInboundAction = 0; // 0 ignore, 1 accept, 2 prompt
     QString fileSaveFolder;    // ReceivedFilesFolder
-    int fileInboundAction = 0; // 0 get, 1 prompt, 2 ignore
+    // 0 get, 1 prompt, 2 ignore; files from strangers are not written unasked by default
+    int fileInboundAction = 1;
 };
 
 inline constexpr int kIgnoreTimeChoices = 8;

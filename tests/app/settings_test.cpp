@@ -57,9 +57,12 @@ TEST(Settings, StartupCases) {
              EXPECT_EQ(s.misc.lastPoster, "fl2xfvc.dcm");
              EXPECT_EQ(s.sound.pDefaultSoundPath, kFolder + "sounds/");
              EXPECT_EQ(s.dcc.fileSaveFolder, kFolder + "Received Files/");
+             EXPECT_EQ(s.dcc.fileInboundAction, 1); // "Prompt"
              EXPECT_EQ(s.display.recentTheme, "0");
              EXPECT_EQ(s.servers.recentServers, QStringList(10, QString()));
          }},
+        {"an existing fileinboundaction keeps its value", "[DCC]\nfileinboundaction=0\n",
+         [](const Settings& s) { EXPECT_EQ(s.dcc.fileInboundAction, 0); }},
         {"two nicks each with a comma", "[user]\nnicks=one,two,\n",
          [](const Settings& s) {
              EXPECT_EQ(s.session.nicks, (QStringList{"one", "two"}));
@@ -292,7 +295,7 @@ std::vector<StoredSetting> EveryStoredSetting() {
                [](Settings& s) { return &s.dcc.chatInboundAction; }),
         Stored("DCC", {"filesavefolder"}, QString("/home/u/Downloads/"),
                [](Settings& s) { return &s.dcc.fileSaveFolder; }),
-        Stored("DCC", {"fileinboundaction"}, 1,
+        Stored("DCC", {"fileinboundaction"}, 2,
                [](Settings& s) { return &s.dcc.fileInboundAction; }),
         Stored("IGNORE", {"ignoretime"}, 7, [](Settings& s) { return &s.ignore.ignoreTime; }),
         Stored("IGNORE", {"floodprotection"}, true,

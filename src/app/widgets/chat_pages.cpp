@@ -5,6 +5,7 @@
 #include "chat/chat_registry.h"
 #include "chat/widgets/chat_area.h"
 #include "dcc/dcc_chats.h"
+#include "dcc/widgets/dcc_receive_page.h"
 #include "handlers/entry_sender.h"
 #include "session/session.h"
 
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace norvu {
@@ -117,7 +119,18 @@ QLineEdit* ChatPages::AddStartRow(QWidget* page, const QString& caption, const Q
 }
 
 QWidget* ChatPages::BuildFilesPage() {
-    return GroupPage(QStringLiteral("Files"), QStringLiteral("File transfers are shown here."));
+    QWidget* page = GroupPage(QStringLiteral("Files"), QString());
+    auto* tabs = new QTabWidget(page);
+    tabs->setObjectName(QStringLiteral("filetabs"));
+    tabs->addTab(new QLabel(QStringLiteral("Files you send are listed here."), tabs),
+                 QStringLiteral("Sending"));
+    receivePage_ = new DccReceivePage(client_.DccReceiveList(), tabs);
+    tabs->addTab(receivePage_, QStringLiteral("Receiving"));
+    // In place of the stretch: the list takes the room.
+    auto* layout = static_cast<QVBoxLayout*>(page->layout());
+    delete layout->takeAt(layout->count() - 1);
+    layout->addWidget(tabs, 1);
+    return page;
 }
 
 void ChatPages::PrivateChatDo() {

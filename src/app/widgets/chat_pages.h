@@ -12,6 +12,7 @@ namespace norvu {
 class ChatArea;
 class ChatRegistry;
 class Client;
+class DccReceivePage;
 struct Tpickeritem;
 
 // The pages the picker shows in the chat area: it builds the group headers' pages and,
@@ -30,6 +31,8 @@ public:
     // The "DCC Chat" page's field and its "Do" button's action.
     QLineEdit* DccChatField() const { return dccField_; }
     void DccChatDo();
+    // The "Files" page's "Receiving" tab.
+    DccReceivePage* ReceivePage() const { return receivePage_; }
 
 private:
     QWidget* BuildPublicChatPage();
@@ -46,6 +49,7 @@ private:
     std::unique_ptr<WidgetChatWindowFactory> factory_;
     QLineEdit* privateField_ = nullptr;
     QLineEdit* dccField_ = nullptr;
+    DccReceivePage* receivePage_ = nullptr;
 };
 
 } // namespace norvu

@@ -27,6 +27,7 @@
 #include "chat/chat_themes.h"
 #include "chat/widgets/chat_area.h"
 #include "chat/widgets/tpickerpanel.h"
+#include "dcc/widgets/dcc_file_prompt_box.h"
 #include "dcc/widgets/dcc_page.h"
 #include "handlers/entry_sender.h"
 #include "handlers/widgets/ban_list_window.h"
@@ -65,6 +66,8 @@ MainWindow::MainWindow(Client& client, QWidget* parent) : QMainWindow(parent), c
     client_.SetAsker(asker_.get());
     dccChatPrompt_ = std::make_unique<DccChatPromptBox>(this);
     client_.SetDccChatPrompt(dccChatPrompt_.get());
+    dccFilePrompt_ = std::make_unique<DccFilePromptBox>(this);
+    client_.SetDccFilePrompt(dccFilePrompt_.get());
     banListChooser_ = std::make_unique<BanListWindowChooser>(client_.Inquiry(), this);
     BuildToolBar();
     BuildPages();
@@ -94,6 +97,7 @@ MainWindow::MainWindow(Client& client, QWidget* parent) : QMainWindow(parent), c
 MainWindow::~MainWindow() {
     client_.SetAsker(nullptr);
     client_.SetDccChatPrompt(nullptr);
+    client_.SetDccFilePrompt(nullptr);
 }
 
 void MainWindow::BuildToolBar() {

@@ -2,6 +2,7 @@
 
 #include "base/asker.h"
 #include "dcc/widgets/dcc_chat_prompt_box.h"
+#include "dcc/widgets/dcc_file_prompt_box.h"
 
 #include <QIcon>
 #include <QMainWindow>
@@ -93,6 +94,7 @@ private:
     bool shown_ = false;
     std::unique_ptr<MessageBoxAsker> asker_;
     std::unique_ptr<DccChatPromptBox> dccChatPrompt_;
+    std::unique_ptr<DccFilePromptBox> dccFilePrompt_;
     std::unique_ptr<BanListWindowChooser> banListChooser_;
     QWidget* connectPage_ = nullptr;
     QWidget* youPage_ = nullptr;
