@@ -71,7 +71,7 @@ protected:
     void SetUp() override {
         NORVU_REQUIRE_NGIRCD();
         ASSERT_TRUE(server.Start()) << server.Error().toStdString();
-        // A new program folder gets the shipped sounds.
+        // A new program folder gets the shipped sounds and the example script.
         ASSERT_TRUE(PrepareProgramFolder(folder.Path() + "/").ok);
         folder.Write("norvu.ini", QByteArray(kTestClientSettings) + "[SOUND]\ns25=1," +
                                       folder.FilePath("sounds/ding.wav").toUtf8() + "\n");
