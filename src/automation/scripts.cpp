@@ -116,7 +116,8 @@ void Scripts::AddObject(const QString& objectFileName) {
         return;
     for (int n = 1; n <= kMaxCopyNumber; ++n) {
         const QString copy = base + QString::number(n);
-        if (HasRow(copy))
+        // An object file outside this script is still the user's: never write over it.
+        if (HasRow(copy) || QFileInfo::exists(ObjectFilePath(programFolder_, copy)))
             continue;
         IniFile created;
         WriteObjectFields(created, *kind, DefaultObjectFields(*kind), true);

@@ -101,12 +101,18 @@ TEST_F(ScriptFiles, AddingAnObjectTwiceMakesNumberedCopiesWithTheDefaults) {
     EXPECT_EQ(copy.ReadString("DATA", "sendas"), "0");
     EXPECT_TRUE(scripts.ObjectFileNames().contains("my.greeter1.obj"));
 
+    // A copy never replaces an object file that another script uses.
+    folder.Write("scripts/objects/my.greeter3.obj", kAutoOp);
+    scripts.AddObject("my.greeter.obj");
+    EXPECT_EQ(Names(), "-my.greeter -my.greeter1 -my.greeter2 -my.greeter4");
+    EXPECT_EQ(Ini("scripts/objects/my.greeter3.obj").ReadString("DATA", "type"), "channelautoop");
+
     // An object of no known kind cannot be copied: no row may name a file that was never
     // made (the next load would drop it).
     folder.Write("scripts/objects/odd.obj", "[DATA]\ntype=channelautokick\n");
     scripts.AddObject("odd.obj");
     scripts.AddObject("odd.obj");
-    EXPECT_EQ(Names(), "-my.greeter -my.greeter1 -my.greeter2 -odd");
+    EXPECT_EQ(Names(), "-my.greeter -my.greeter1 -my.greeter2 -my.greeter4 -odd");
     EXPECT_FALSE(QFileInfo::exists(folder.FilePath("scripts/objects/odd1.obj")));
 }
 
