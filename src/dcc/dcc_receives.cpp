@@ -271,11 +271,20 @@ void DccReceives::Read(Transfer& transfer) {
         transfer.socket->skip(transfer.socket->bytesAvailable());
         return;
     }
+    const quint64 id = transfer.id;
     qint64 got = 0;
     while (transfer.position < transfer.size) {
         const qint64 want =
             qint64(std::min<quint64>(kReceiveBufferBytes, transfer.size - transfer.position));
-        const qint64 read = transfer.socket->read(buffer_.get(), want);
+        qint64 read = transfer.socket->read(buffer_.get(), want);
+        if (read <= 0 && got < kMaxBytesPerWakeUp) {
+            // Drained: whatever arrived meanwhile is taken now rather than after another
+            // round of the event loop, up to a bound that keeps the loop responsive.
+            transfer.socket->waitForReadyRead(0);
+            if (!Find(id))
+                return; // the sender closed meanwhile, and that ended the transfer
+            read = transfer.socket->read(buffer_.get(), want);
+        }
         if (read <= 0)
             break;
         if (!transfer.file.Write(buffer_.get(), read)) {

@@ -44,6 +44,8 @@ public:
     // Bytes taken from the socket at a time; one acknowledgement goes out per wake-up,
     // not per portion.
     static constexpr qint64 kReceiveBufferBytes = 256 * 1024;
+    // What one wake-up takes at most before the event loop runs again.
+    static constexpr qint64 kMaxBytesPerWakeUp = 4 * 1024 * 1024;
     static constexpr qint64 kLookingLapseMs = 120'000;
     static constexpr qint64 kNoDataLapseMs = 120'000;
     // After the last byte and its acknowledgement the sender should close; we do if not.

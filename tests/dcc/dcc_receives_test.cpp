@@ -264,7 +264,7 @@ TEST_F(DccReceivesTest, AResumePastFourGibibytesWrapsTheAcknowledgements) {
     ASSERT_TRUE(WaitForStatus(QStringLiteral("Done.")));
 
     EXPECT_EQ(sender.acks.right(4), DccAcknowledgement(2 * kMiB));
-    const QList<quint64> positions = sender.Positions();
+    const QList<quint64> positions = sender.Positions(position);
     EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
     EXPECT_EQ(positions.back(), size);
     EXPECT_EQ(QFileInfo(path).size(), qint64(size));

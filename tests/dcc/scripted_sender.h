@@ -41,18 +41,19 @@ public:
         if (peer_)
             peer_->disconnectFromHost();
     }
-    // Each acknowledgement as the number it carries, the 32-bit wraps undone; empty when
-    // the stream holds a broken one.
-    QList<quint64> Positions() const {
+    // Each acknowledgement as the number it carries, the 32-bit wraps undone counting from
+    // the position the transfer started at; empty when the stream holds a broken one.
+    QList<quint64> Positions(quint64 start = 0) const {
         QList<quint64> positions;
         if (acks.size() % 4 != 0)
             return positions;
-        quint64 high = 0;
+        quint64 previous = start;
         for (qsizetype i = 0; i < acks.size(); i += 4) {
             const quint64 low = qFromBigEndian<quint32>(acks.constData() + i);
-            if (!positions.isEmpty() && (high | low) < positions.back())
-                high += 1ULL << 32;
-            positions.append(high | low);
+            quint64 position = (previous & ~0xFFFFFFFFULL) | low;
+            if (position < previous)
+                position += 1ULL << 32;
+            positions.append(previous = position);
         }
         return positions;
     }
