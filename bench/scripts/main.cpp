@@ -7,16 +7,13 @@
 // auto-op object that matches every joiner: the client thread's CPU time against the same
 // run with scripts disabled, and the most greetings ever waiting in the automatic lane.
 #include "app/client.h"
-#include "automation/event_sounds.h"
 #include "automation/scripts.h"
 #include "chat/chat_registry.h"
-#include "interfaces/sound_device.h"
 #include "session/session.h"
 #include "support/loopback_server.h"
+#include "support/script_setup.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -28,51 +25,8 @@ namespace {
 
 using namespace norvu;
 
-constexpr int kObjects = 50;
 constexpr int kRaises = 1000000;
 constexpr int kJoins = 2000;
-
-bool WriteFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// A sound device that is always busy: requests that must not interrupt are skipped.
-class BusyDevice final : public SoundDevice {
-public:
-    void Play(const QString&) override { ++played; }
-    void Stop() override {}
-    bool IsPlaying() const override { return true; }
-    long played = 0;
-};
-
-// kObjects objects, none for #bench: the per-event cost is the objects looking and passing.
-bool WriteFiftyObjects(const QString& folder) {
-    QByteArray script = "[DATA]\nmaxobject=" + QByteArray::number(kObjects - 1) + "\n";
-    for (int i = 0; i < kObjects; ++i) {
-        const QByteArray name = "object" + QByteArray::number(i);
-        const QByteArray channel = "#chan" + QByteArray::number(i);
-        QByteArray keys;
-        switch (i % 3) {
-        case 0:
-            keys = "type=channelautogreet\nchannel=" + channel +
-                   "\nsendto=0\nsendas=0\nmessage=Welcome to <channel>, <nick>!\n";
-            break;
-        case 1:
-            keys = "type=channelautofarewell\nchannel=" + channel +
-                   "\nsendto=1\nsendnicklist=a,b,c,\nsendas=3\nmessage=Bye <nick>\n";
-            break;
-        default:
-            keys = "type=channelautoop\nchannel=" + channel + "\naddresslist=*!*@*.example.org,\n";
-            break;
-        }
-        if (!WriteFile(folder + "/scripts/objects/" + name + ".obj", "[DATA]\n" + keys))
-            return false;
-        script += QByteArray::number(i) + "=1," + name + "\n";
-    }
-    return WriteFile(folder + "/scripts/fifty.sct", script);
-}
 
 double NanosecondsPerRaise(const ProgramEvents& events, const ProgramEvent& event) {
     const double start = bench::ThreadCpuSeconds();
@@ -83,24 +37,16 @@ double NanosecondsPerRaise(const ProgramEvents& events, const ProgramEvent& even
 
 void MeasureRaise() {
     QTemporaryDir folder;
-    if (!WriteFiftyObjects(folder.path()) || !bench::WriteBenchSettings(folder.path()))
+    if (!bench::WriteFiftyObjects(folder.path()) || !bench::WriteBenchSettings(folder.path()))
         return;
-    BusyDevice wave;
-    BusyDevice midi;
+    bench::BusyDevice wave;
+    bench::BusyDevice midi;
     LaterSubsystems later;
     later.wavePlayer = &wave;
     later.midiPlayer = &midi;
     Client client(folder.path() + QStringLiteral("/"), nullptr, later);
     client.Startup();
-    EventSounds::Links links;
-    for (EventSoundLink& link : links)
-        link = EventSoundLink{true, folder.path() + QStringLiteral("/sounds/ding.wav")};
-    client.Sounds().SetAllLinks(links);
-    Scripts& scripts = client.ScriptObjects();
-    scripts.SetDisabled(false);
-    scripts.LoadScript("fifty.sct");
-    for (int i = 0; i < kObjects; ++i)
-        scripts.SetRowOn(i, true);
+    const int active = bench::ArmFiftyObjectsAndSounds(client, folder.path());
     Tpickeritem* channel = client.Chats().OpenChannelChat("#bench");
     channel->channel.ownRank = "op";
     channel->shown = true;
@@ -117,8 +63,8 @@ void MeasureRaise() {
     join.address = "~someone@host.example.net";
     join.subject = "#bench";
     join.subjectBytes = "#bench";
-    std::printf("%zu active script objects, none for #bench; 35 sounds linked, devices busy\n",
-                scripts.ActiveObjects().size());
+    std::printf("%d active script objects, none for #bench; 35 sounds linked, devices busy\n",
+                active);
     std::printf("raise \"Inbound Message\"                 %7.1f ns per event (target <= 2000)\n",
                 NanosecondsPerRaise(client.Events(), message));
     std::printf("raise \"A User is Joining Channel\"       %7.1f ns per event (target <= 2000)\n",
@@ -161,13 +107,15 @@ JoinRun RunJoins(QGuiApplication& app, bool scriptsOn) {
 
     QTemporaryDir folder;
     if (!bench::WriteBenchSettings(folder.path()) ||
-        !WriteFile(folder.path() + "/scripts/bench.sct",
-                   "[DATA]\nmaxobject=1\n0=1,greet\n1=1,ops\n") ||
-        !WriteFile(folder.path() + "/scripts/objects/greet.obj",
-                   "[DATA]\ntype=channelautogreet\nchannel=all\nsendto=0\nsendas=0\n"
-                   "message=Welcome to <channel>, <nick>!  Ask <yournick> anything.\n") ||
-        !WriteFile(folder.path() + "/scripts/objects/ops.obj",
-                   "[DATA]\ntype=channelautoop\nchannel=all\naddresslist=*!*@*.example.org,\n"))
+        !bench::WriteBenchFile(folder.path() + "/scripts/bench.sct",
+                               "[DATA]\nmaxobject=1\n0=1,greet\n1=1,ops\n") ||
+        !bench::WriteBenchFile(
+            folder.path() + "/scripts/objects/greet.obj",
+            "[DATA]\ntype=channelautogreet\nchannel=all\nsendto=0\nsendas=0\n"
+            "message=Welcome to <channel>, <nick>!  Ask <yournick> anything.\n") ||
+        !bench::WriteBenchFile(
+            folder.path() + "/scripts/objects/ops.obj",
+            "[DATA]\ntype=channelautoop\nchannel=all\naddresslist=*!*@*.example.org,\n"))
         return run;
     Client client(folder.path() + QStringLiteral("/"));
     client.Startup();

@@ -89,7 +89,7 @@ bool LoopbackServer::Join() {
     return completed_.load();
 }
 
-QByteArray BuildChannelBurst(int lines, int nicks) {
+QByteArray BuildChannelBurst(int lines, int nicks, BurstSenders senders) {
     QRandomGenerator random(2026);
     QByteArray burst = ":bench.server 001 benchnick :Welcome\r\n"
                        ":bench.server 376 benchnick :End of MOTD\r\n";
@@ -111,7 +111,9 @@ QByteArray BuildChannelBurst(int lines, int nicks) {
                                 "12,1blue",
                                 "again"};
     for (int i = 0; i < lines; ++i) {
-        const int nick = int(random.bounded(nicks));
+        // Drawn either way, so both orders carry the same text.
+        const int drawn = int(random.bounded(nicks));
+        const int nick = senders == BurstSenders::InTurn ? i % nicks : drawn;
         QByteArray line = ":nick" + QByteArray::number(nick) + "!user" + QByteArray::number(nick) +
                           "@host" + QByteArray::number(nick % 97) + ".example.net PRIVMSG #bench :";
         const qsizetype length = 80 + random.bounded(41);

@@ -42,9 +42,13 @@ private:
     std::atomic<bool> completed_{false};
 };
 
+// Who sends each line of the burst: a sender drawn at random (some send more than others),
+// or the senders in turn (each sends lines / nicks lines).
+enum class BurstSenders { Random, InTurn };
+
 // The welcome, `lines` channel messages to #bench of 80-120 characters with some colour and
 // bold codes from `nicks` different senders, and "PING :bench-end".
-QByteArray BuildChannelBurst(int lines, int nicks);
+QByteArray BuildChannelBurst(int lines, int nicks, BurstSenders senders = BurstSenders::Random);
 
 // norvu.ini for a benchmark's program folder: nickname "benchnick", logging off.
 bool WriteBenchSettings(const QString& folderPath);
