@@ -31,8 +31,10 @@ qint64 FloodProtection::AgeSeconds(qint64 nowMs, qint64 startedMs) {
 // Services answer a help request with dozens of notices a second, and lines from our own
 // nick are our own: counting either would ignore NickServ or ourselves.
 bool FloodProtection::Exempt(const QByteArray& nick) const {
-    const QByteArray folded = FoldCase(nick);
-    if (folded == "nickserv" || folded == "chanserv")
+    // Compared in place: folding a copy of every sender's nick cost more than the count.
+    static const QByteArray nickServ("nickserv");
+    static const QByteArray chanServ("chanserv");
+    if (SameIgnoringCase(nick, nickServ) || SameIgnoringCase(nick, chanServ))
         return true;
     return hooks_.ownNick && SameIgnoringCase(nick, hooks_.ownNick());
 }

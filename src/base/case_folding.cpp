@@ -13,9 +13,15 @@ inline unsigned char Fold(char c) {
 } // namespace
 
 QByteArray FoldCase(const QByteArray& text) {
+    // Most of what is folded (every message's sender and address) is in lower case already:
+    // then the text is shared, not copied, which keeps the per-line gates cheap.
+    const auto upper =
+        std::find_if(text.cbegin(), text.cend(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    if (upper == text.cend())
+        return text;
     QByteArray out = text;
-    for (char& c : out)
-        c = char(Fold(c));
+    for (qsizetype i = upper - text.cbegin(); i < out.size(); ++i)
+        out[i] = char(Fold(out[i]));
     return out;
 }
 

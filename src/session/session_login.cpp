@@ -7,6 +7,8 @@
 #include "session/line_builders.h"
 #include "session/session.h"
 
+#include <algorithm>
+
 namespace norvu {
 
 namespace {
@@ -20,6 +22,14 @@ bool IsWelcomeReply(const QByteArray& command) {
     bool numeric = false;
     const int number = command.toInt(&numeric);
     return numeric && number >= 1 && number <= 4;
+}
+
+// The nick the server named us by is asked for with every message (flood protection, whether
+// a line is ours): a plain ASCII one, nearly all, is compared without being decoded.
+bool NamesNick(const QByteArray& bytes, const QString& nick) {
+    const bool ascii =
+        std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
+    return ascii ? nick == QLatin1String(bytes) : DecodeProtocolText(bytes) == nick;
 }
 
 } // namespace
@@ -130,7 +140,7 @@ QString IrcSession::NextNick(const QString& nick) const {
 
 QByteArray IrcSession::OwnNick() const {
     // A nick chosen on the settings page since the server last named us goes out as typed.
-    if (!ownNick_.isEmpty() && DecodeProtocolText(ownNick_) == settings_.currentNick)
+    if (!ownNick_.isEmpty() && NamesNick(ownNick_, settings_.currentNick))
         return ownNick_;
     return settings_.currentNick.toUtf8();
 }
