@@ -7,6 +7,7 @@
 #include "chat/chat_registry.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <utility>
 
 namespace norvu {
@@ -50,6 +51,30 @@ void Inquiries::SendFor(Tinquiryitem& inquiry, const QByteArray& line) {
         Send(line);
         return;
     }
+    Wait(inquiry, line);
+    sender_.SendServerLine(line, SendLane::Background);
+}
+
+void Inquiries::SendTimedFor(Tinquiryitem& inquiry, const SendQueue::LineMaker& makeLine) {
+    if (inquiry.purpose != QLatin1String("radar")) {
+        sender_.SendTimedLine(makeLine, SendLane::User);
+        return;
+    }
+    Wait(inquiry, makeLine());
+    // The line that goes is made again: NoteSent must know it by that one.
+    const QPointer<Inquiries> self(this);
+    const Tinquiryitem* asked = &inquiry;
+    sender_.SendTimedLine(
+        [self, asked, makeLine] {
+            QByteArray line = makeLine();
+            if (self)
+                self->Remade(asked, line);
+            return line;
+        },
+        SendLane::Background);
+}
+
+void Inquiries::Wait(Tinquiryitem& inquiry, const QByteArray& line) {
     inquiry.waitingToBeSent = true;
     waiting_.push_back(Waiting{&inquiry, line});
     if (qsizetype(waiting_.size()) > kMaxWaitingToBeSent) {
@@ -60,7 +85,14 @@ void Inquiries::SendFor(Tinquiryitem& inquiry, const QByteArray& line) {
                 break;
             }
     }
-    sender_.SendServerLine(line, SendLane::Background);
+}
+
+void Inquiries::Remade(const Tinquiryitem* inquiry, const QByteArray& line) {
+    for (Waiting& waiting : waiting_)
+        if (waiting.inquiry == inquiry) {
+            waiting.line = line;
+            return;
+        }
 }
 
 void Inquiries::AskVersion(const QByteArray& nick, const QString& purpose, Tpickeritem* chat) {
@@ -74,9 +106,11 @@ void Inquiries::AskTime(const QByteArray& nick, const QString& purpose, Tpickeri
 }
 
 void Inquiries::AskPing(const QByteArray& nick, const QString& purpose, Tpickeritem* chat) {
-    const qint64 now = UnixNow();
-    SendFor(StartInquiry(QStringLiteral("ping"), purpose, nick, {}, chat),
-            lines::CtcpRequest(nick, "PING " + QByteArray::number(now)));
+    // The other client echoes the time stamp; taken as the line leaves, the round trip is
+    // the network's, not the time the question waited behind other lines.
+    SendTimedFor(StartInquiry(QStringLiteral("ping"), purpose, nick, {}, chat), [this, nick] {
+        return lines::CtcpRequest(nick, "PING " + QByteArray::number(UnixNow()));
+    });
 }
 
 void Inquiries::AskWhois(const QByteArray& nick, const QString& purpose, Tpickeritem* chat) {

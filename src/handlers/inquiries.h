@@ -138,6 +138,12 @@ private:
     void Send(const QByteArray& line);
     // The radar's questions go in the background lane, after what the user types.
     void SendFor(Tinquiryitem& inquiry, const QByteArray& line);
+    // The same for a line made as it leaves the send queue.
+    void SendTimedFor(Tinquiryitem& inquiry, const SendQueue::LineMaker& makeLine);
+    // A radar question waits for its line to be sent (NoteSent).
+    void Wait(Tinquiryitem& inquiry, const QByteArray& line);
+    // The waiting question's line was made again as it left.
+    void Remade(const Tinquiryitem* inquiry, const QByteArray& line);
     // Purposes (inquiry_purposes.cpp).
     void UseForPurpose(Tinquiryitem& inquiry);
     void Radar(Tinquiryitem& inquiry);

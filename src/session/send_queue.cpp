@@ -25,20 +25,20 @@ void SendQueue::Refill(qint64 nowMs) {
     lastRefillMs_ = credit_ >= burst_ ? nowMs : lastRefillMs_ + gained * intervalMs_;
 }
 
-bool SendQueue::Push(const QByteArray& line, SendLane lane, qint64 nowMs) {
+bool SendQueue::Push(const QByteArray& line, SendLane lane, qint64 nowMs, LineMaker remake) {
     Refill(nowMs);
     if (IsUrgent(line)) {
         urgent_.push_back(line);
         return true;
     }
     const LaneRule& rule = kLaneRules[std::size_t(lane)];
-    std::deque<QByteArray>& waiting = Lane(lane);
+    LaneLines& waiting = Lane(lane);
     if (rule.bound != 0 && qsizetype(waiting.size()) >= rule.bound) {
         if (!rule.dropOldest)
             return false;
         waiting.pop_front();
     }
-    waiting.push_back(line);
+    waiting.push_back(QueuedLine{line, std::move(remake)});
     return true;
 }
 
@@ -53,7 +53,7 @@ bool SendQueue::AnyReady() const {
     return !Lane(SendLane::Automatic).empty() || !Lane(SendLane::Background).empty();
 }
 
-std::deque<QByteArray>* SendQueue::NextReady() {
+SendQueue::LaneLines* SendQueue::NextReady() {
     if (!AnyReady())
         return nullptr;
     for (auto& lane : lanes_)
@@ -71,8 +71,9 @@ QList<QByteArray> SendQueue::TakeReady(qint64 nowMs) {
         if (credit_ > 0)
             --credit_; // urgent lines count against the pace but never wait for it
     }
-    while (std::deque<QByteArray>* lane = NextReady()) {
-        out.append(std::move(lane->front()));
+    while (LaneLines* lane = NextReady()) {
+        QueuedLine& next = lane->front();
+        out.append(next.remake ? next.remake() : std::move(next.line));
         lane->pop_front();
         --credit_;
     }

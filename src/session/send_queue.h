@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <deque>
+#include <functional>
 
 namespace norvu {
 
@@ -46,8 +47,12 @@ public:
     // PONG and QUIT: a late PONG gets us dropped, and QUIT goes just before the socket closes.
     static bool IsUrgent(const QByteArray& line);
 
-    // False when the line was dropped because its lane is full.
-    bool Push(const QByteArray& line, SendLane lane, qint64 nowMs);
+    // Makes a line's text again as it leaves (see Push).
+    using LineMaker = std::function<QByteArray()>;
+
+    // False when the line was dropped because its lane is full. With remake, the line that
+    // goes is remake's at the moment it leaves; `line` stands for it while it waits.
+    bool Push(const QByteArray& line, SendLane lane, qint64 nowMs, LineMaker remake = {});
     // The lines that may go now, in sending order.
     QList<QByteArray> TakeReady(qint64 nowMs);
     // Milliseconds until the next waiting line may go; -1 when nothing waits.
@@ -58,11 +63,17 @@ public:
     void Clear();
 
 private:
+    struct QueuedLine {
+        QByteArray line;
+        LineMaker remake;
+    };
+    using LaneLines = std::deque<QueuedLine>;
+
     void Refill(qint64 nowMs);
-    std::deque<QByteArray>& Lane(SendLane lane) { return lanes_[std::size_t(lane)]; }
-    const std::deque<QByteArray>& Lane(SendLane lane) const { return lanes_[std::size_t(lane)]; }
+    LaneLines& Lane(SendLane lane) { return lanes_[std::size_t(lane)]; }
+    const LaneLines& Lane(SendLane lane) const { return lanes_[std::size_t(lane)]; }
     // The first lane whose line may go with the credit left, or nullptr.
-    std::deque<QByteArray>* NextReady();
+    LaneLines* NextReady();
     bool AnyReady() const;
 
     int burst_;
@@ -71,7 +82,7 @@ private:
     qint64 lastRefillMs_ = 0;
     bool started_ = false;
     std::deque<QByteArray> urgent_;
-    std::array<std::deque<QByteArray>, 3> lanes_;
+    std::array<LaneLines, 3> lanes_;
 };
 
 } // namespace norvu

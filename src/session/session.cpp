@@ -322,6 +322,14 @@ void IrcSession::SendServerLine(const QByteArray& line, SendLane lane) {
         PumpSendQueue();
 }
 
+void IrcSession::SendTimedLine(const SendQueue::LineMaker& makeLine, SendLane lane) {
+    if (!connected_)
+        return;
+    const SendQueue::LineMaker wired = [makeLine] { return WireLine(makeLine()); };
+    if (sendQueue_.Push(wired(), lane, nowMs_(), wired))
+        PumpSendQueue();
+}
+
 void IrcSession::PumpSendQueue() {
     if (!connected_) {
         sendQueue_.Clear();

@@ -2,9 +2,11 @@
 // each answer applied to the nicks of its own line, arrivals and departures announced, the
 // radar's questions behind the user's lines and its answers in the rows.
 #include "automation/notify_list.h"
+#include "handlers/inquiries.h"
 #include "support/fake_link_client.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace norvu::test {
 namespace {
@@ -114,6 +116,55 @@ TEST(NotifyRadar, ManyArrivalsNeverHoldUpATypedLine) {
     const QByteArrayList next = world.link->TakeLines();
     ASSERT_FALSE(next.isEmpty());
     EXPECT_EQ(next.first(), "PRIVMSG #c :typed");
+}
+
+// The Ping column is the round trip on the network: a radar PING that waited behind 100
+// arrivals' questions (one ISON line's worth) carries the moment it left, not the moment it
+// was asked. The wait is minutes long here, the round trip one second.
+TEST(NotifyRadar, APingThatWaitedInTheQueueCountsFromWhenItLeft) {
+    FakeLinkClient world;
+    std::array<bool, kNotifyDetailCount> shown;
+    shown.fill(true);
+    QStringList nicks;
+    QByteArray online;
+    for (int i = 0; i < 100; ++i) {
+        nicks.append(QStringLiteral("n%1").arg(i, 3, 10, QLatin1Char('0')));
+        online += " n" + QByteArray::number(i).rightJustified(3, '0');
+    }
+    world.client->Notify().Load(nicks, shown);
+    qint64 nowMs = 0;
+    qint64 nowSeconds = 1000000;
+    world.Session().SetClock([&] { return nowMs; });
+    world.client->Inquiry().SetClock([&] { return nowSeconds; });
+    world.LogIn();
+    world.link->Feed(":irc.test 303 Me :" + online.trimmed() + "\r\n");
+
+    QByteArray ping;
+    for (int step = 0; step < 1000 && ping.isEmpty(); ++step) {
+        for (const QByteArray& line : world.link->TakeLines())
+            if (line.startsWith("PRIVMSG n099 :\x01PING "))
+                ping = line;
+        if (ping.isEmpty()) {
+            nowMs += 2000;
+            nowSeconds += 2;
+            world.Session().PumpSendQueue();
+        }
+    }
+    ASSERT_FALSE(ping.isEmpty());
+    ASSERT_GT(nowSeconds - 1000000, 600) << "the question waited behind the others";
+    const QByteArray stamp = ping.mid(ping.indexOf("PING ") + 5).chopped(1);
+    EXPECT_EQ(stamp.toStdString(), std::to_string(nowSeconds)) << "stamped as it left";
+    const Tinquiryitem* asked = world.client->Inquiry().Find(QStringLiteral("ping"), "n099");
+    ASSERT_NE(asked, nullptr);
+    EXPECT_FALSE(asked->waitingToBeSent) << "its age starts now";
+
+    // The other client echoes the stamp a second later.
+    nowSeconds += 1;
+    world.link->Feed(":n099!u@h NOTICE Me :\x01PING " + stamp + "\x01\r\n");
+    const NotifyList& notify = world.client->Notify();
+    const int row = int(notify.Nicks().indexOf(QStringLiteral("n099")));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(notify.At(row).Detail(NotifyColumn::Ping).toStdString(), "1 secs.");
 }
 
 } // namespace

@@ -93,3 +93,32 @@ TEST(SendQueue, OnlyTheAutomaticLaneRefusesNewLines) {
         ASSERT_TRUE(queue.Push("PRIVMSG #c :paste", SendLane::User, 0));
     EXPECT_EQ(queue.Waiting(SendLane::User), 2000);
 }
+
+// A line made again as it leaves carries the moment it leaves; one dropped from a full lane
+// is never made.
+TEST(SendQueue, ALineMadeAsItLeavesIsMadeOnlyThen) {
+    SendQueue queue(3, 2000); // the background lane waits while only the user's reserve is left
+    qint64 now = 0;
+    int made = 0;
+    const auto stamped = [&] {
+        ++made;
+        return "PING " + QByteArray::number(now);
+    };
+    queue.Push("first", SendLane::User, now);
+    queue.Push("PING 0", SendLane::Background, now, stamped);
+    EXPECT_EQ(queue.TakeReady(now), QList<QByteArray>{"first"});
+    now = 1000;
+    EXPECT_TRUE(queue.TakeReady(now).isEmpty());
+    EXPECT_EQ(made, 0);
+    now = 2000;
+    EXPECT_EQ(queue.TakeReady(now), QList<QByteArray>{"PING 2000"});
+    EXPECT_EQ(made, 1);
+
+    made = 0;
+    for (qsizetype i = 0; i <= SendQueue::kBackgroundLimit; ++i)
+        queue.Push("PING 0", SendLane::Background, now, stamped);
+    EXPECT_EQ(queue.Waiting(SendLane::Background), SendQueue::kBackgroundLimit);
+    while (queue.Waiting() > 0)
+        queue.TakeReady(now += 2000);
+    EXPECT_EQ(made, SendQueue::kBackgroundLimit);
+}
