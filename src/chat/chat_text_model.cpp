@@ -120,6 +120,8 @@ constexpr qint32 kThemeBackColour = 0x02000000; // the view's back colour (rever
 
 // The origin's fonts or row heights differ, so every word must be measured again.
 bool FontsDiffer(const ChatTheme& a, const ChatTheme& b) {
+    if (a.ignoreBold != b.ignoreBold || a.ignoreUnderline != b.ignoreUnderline)
+        return true;
     for (size_t i = 0; i < a.origins.size(); ++i) {
         const OriginStyle& x = a.origins[i];
         const OriginStyle& y = b.origins[i];
@@ -154,8 +156,11 @@ void ChatTextModel::ApplyTheme(const ChatTheme& theme) {
     const bool remeasure = !words_.empty() && FontsDiffer(theme_, theme);
     int lastDrawn = LastDrawnWord();
     theme_ = theme;
-    ignore_ = MircIgnore{theme.ignoreBold, theme.ignoreUnderline, theme.ignoreReverse,
-                         theme.ignoreTextColour, theme.ignoreBackColour};
+    // Bold, underline and back colours are kept as the codes gave them and the switches
+    // applied in Resolve: each of them depends on its own code alone (and the plain code),
+    // so a switch turned on or off later gives what parsing with it would have. Text
+    // colours and reverse video act on each other, so those switches act while parsing.
+    ignore_ = MircIgnore{false, false, theme.ignoreReverse, theme.ignoreTextColour, false};
     for (int origin = 0; origin < 3; ++origin) {
         const OriginStyle& style = theme_.origins[origin];
         originRowHeights_[origin] = FontTable::RowHeight(style.font, style.size);
@@ -212,17 +217,20 @@ int ChatTextModel::Remeasure(int keepWord) {
 WordStyle ChatTextModel::Resolve(const StyleSource& source) {
     const OriginStyle& base = theme_.origins[source.origin];
     const MircAttributes& a = source.attributes;
-    const bool bold = base.bold != a.bold;
+    const bool bold = base.bold != (a.bold && !theme_.ignoreBold);
     const bool italic = base.italic != a.italic;
-    const int variant = (bold ? 1 : 0) | (italic ? 2 : 0) | (a.underline ? 4 : 0);
+    const bool underline = a.underline && !theme_.ignoreUnderline;
+    const int variant = (bold ? 1 : 0) | (italic ? 2 : 0) | (underline ? 4 : 0);
     int& font = originFonts_[source.origin][variant];
     if (font < 0)
-        font = int(fonts_.Find(base.font, base.size, bold, italic, a.underline));
+        font = int(fonts_.Find(base.font, base.size, bold, italic, underline));
     const auto colour = [&](qint32 c) {
         return c == kThemeTextColour ? base.colour : c == kThemeBackColour ? theme_.backColour : c;
     };
-    return WordStyle{quint32(font), colour(a.textColour), colour(a.backColour),
-                     originRowHeights_[source.origin]};
+    // Only a code's own back colour is ignored; reverse video's stays.
+    const bool codeBack = a.backColour != kNoColour && a.backColour != kThemeTextColour;
+    const qint32 back = codeBack && theme_.ignoreBackColour ? kNoColour : colour(a.backColour);
+    return WordStyle{quint32(font), colour(a.textColour), back, originRowHeights_[source.origin]};
 }
 
 void ChatTextModel::AddLineBytes(int origin, const QByteArray& bytes) {

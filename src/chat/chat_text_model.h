@@ -108,9 +108,10 @@ public:
     // stays on the same text where that text remains.
     void DropOldestLines(int lines);
     // Every word takes the theme's styles: colours change in place; when a font changes the
-    // words are measured and cut afresh. mIRC colours keep their own colours, and the
-    // switches that ignore codes apply to lines added from now on (the codes themselves are
-    // not kept). Lays out everything again, keeping the last drawn word at the bottom.
+    // words are measured and cut afresh. mIRC colours keep their own colours. The switches
+    // that ignore bold, underline and back colour codes act on every word; those for text
+    // colours and reverse video on lines added from now on (the codes themselves are not
+    // kept). Lays out everything again, keeping the last drawn word at the bottom.
     void ApplyTheme(const ChatTheme& theme);
     const ChatTheme& Theme() const { return theme_; }
     int OriginRowHeight(int origin) const { return originRowHeights_[OriginIndex(origin)]; }

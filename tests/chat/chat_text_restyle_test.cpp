@@ -2,6 +2,7 @@
 // font change measures and cuts the words again, and either way the chat ends up as if its
 // lines had arrived under the new theme, with mIRC colours kept.
 #include "chat/chat_text_model.h"
+#include "chat/mirc_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,14 @@ ChatTheme Refonted() {
     theme.origins[kOriginOther].bold = true;
     theme.origins[kOriginYou].size = 12;
     theme.origins[kOriginYou].italic = true;
+    return theme;
+}
+
+ChatTheme IgnoringCodes() {
+    ChatTheme theme = BaseTheme();
+    theme.ignoreBold = true;
+    theme.ignoreUnderline = true;
+    theme.ignoreBackColour = true;
     return theme;
 }
 
@@ -132,18 +141,20 @@ TEST_P(ChatTextRestyle, OldLinesLookAsIfTheyCameUnderTheNewTheme) {
     EXPECT_EQ(colourOf("Now ").textColour, theme.origins[kOriginServer].colour);
     EXPECT_EQ(colourOf("red").textColour, kMircPalette[4]);
     EXPECT_EQ(colourOf("green ").textColour, kMircPalette[3]);
-    EXPECT_EQ(colourOf("green ").backColour, kMircPalette[8]);
+    EXPECT_EQ(colourOf("green ").backColour, theme.ignoreBackColour ? kNoColour : kMircPalette[8]);
     // Reverse video swaps the theme's own colours, so it follows them.
     EXPECT_EQ(colourOf("reversed").textColour, theme.backColour);
     EXPECT_EQ(colourOf("reversed").backColour, theme.origins[kOriginOther].colour);
-    // The bold code flips the origin's boldness.
+    // The bold code flips the origin's boldness, unless the theme ignores it.
     EXPECT_EQ(colourOf("friend").bold, theme.origins[kOriginOther].bold);
-    EXPECT_NE(colourOf("there").bold, theme.origins[kOriginOther].bold);
+    EXPECT_EQ(colourOf("there").bold, theme.origins[kOriginOther].bold != !theme.ignoreBold);
+    EXPECT_EQ(colourOf("look").underline, !theme.ignoreUnderline);
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ChatTextRestyle,
                          ::testing::Values(RestyleCase{"ColoursOnly", Recoloured, false},
-                                           RestyleCase{"Fonts", Refonted, true}),
+                                           RestyleCase{"Fonts", Refonted, true},
+                                           RestyleCase{"IgnoredCodes", IgnoringCodes, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ChatTextRestyleFonts, ABiggerFontCutsLongRunsAgainAndBackNeedsNoMemoryOfIt) {
@@ -156,6 +167,17 @@ TEST(ChatTextRestyleFonts, ABiggerFontCutsLongRunsAgainAndBackNeedsNoMemoryOfIt)
     EXPECT_GT(model.WordCount(), wordsBefore); // the 16-point m's need more 80-pixel pieces
     model.ApplyTheme(BaseTheme());
     EXPECT_EQ(Dump(model), before);
+}
+
+TEST(ChatTextRestyleFonts, IgnoredCodesComeBackWhenTheSwitchesGoOff) {
+    ChatTextModel model(IgnoringCodes());
+    model.SetViewSize(300, 400);
+    Fill(model);
+    model.ApplyTheme(BaseTheme());
+    ChatTextModel fresh(BaseTheme());
+    fresh.SetViewSize(300, 400);
+    Fill(fresh);
+    EXPECT_EQ(Dump(model), Dump(fresh));
 }
 
 TEST(ChatTextRestyleFonts, AScrolledUpViewStaysOnItsText) {
@@ -179,6 +201,67 @@ TEST(ChatTextRestyleFonts, AScrolledUpViewStaysOnItsText) {
     EXPECT_TRUE(lastShown.endsWith(model.WordText(model.LastDrawnWord())));
     EXPECT_EQ(lineOf(model.LastDrawnWord()), lastLine);
     EXPECT_EQ(model.LastDrawnWord(), model.RowEndWord(model.LastDrawnRow()) - 1);
+}
+
+// The switches for bold, underline and back colours act when a word is styled, not when its
+// line is read; that must show exactly what reading the codes with the switch on shows.
+TEST(ChatTextRestyleFonts, SwitchesActingLateShowWhatReadingWithThemShows) {
+    const char16_t* lines[] = {
+        u"a \x02"
+        u"b \x0f"
+        u"c \x02\x1f"
+        u"d \x16"
+        u"e \x03"
+        u"4,5f \x16"
+        u"g \x03"
+        u"h",
+        u"\x1f\x02"
+        u"x \x03"
+        u"12,3y \x0f"
+        u"z \x16\x03"
+        u"9,2w \x03"
+        u"v",
+        u"\x02"
+        u"bold \x02\x02"
+        u"again \x03"
+        u",5comma \x03"
+        u"3,13both",
+    };
+    for (int mask = 0; mask < 8; ++mask) {
+        ChatTheme theme = BaseTheme();
+        theme.origins[kOriginOther].bold = mask == 5;
+        theme.ignoreBold = mask & 1;
+        theme.ignoreUnderline = mask & 2;
+        theme.ignoreBackColour = mask & 4;
+        ChatTextModel model(BaseTheme());
+        model.SetViewSize(2000, 400);
+        for (const char16_t* line : lines)
+            model.addline(kOriginOther, QStringView(line));
+        model.ApplyTheme(theme);
+
+        const OriginStyle& base = theme.origins[kOriginOther];
+        const MircIgnore ignore{theme.ignoreBold, theme.ignoreUnderline, false, false,
+                                theme.ignoreBackColour};
+        int word = 0;
+        for (const char16_t* line : lines) {
+            QString text;
+            std::vector<MircRun> runs;
+            ParseMircLine(QStringView(line),
+                          {base.bold, base.italic, false, base.colour, kNoColour}, theme.backColour,
+                          ignore, text, runs);
+            for (const MircRun& run : runs) {
+                ASSERT_LT(word, model.WordCount());
+                const tword w = model.Word(word++);
+                const QString where = QStringLiteral("mask %1 word %2").arg(mask).arg(w.text);
+                EXPECT_EQ(w.text, text.mid(run.start, run.length)) << where.toStdString();
+                EXPECT_EQ(w.bold, run.attributes.bold) << where.toStdString();
+                EXPECT_EQ(w.underline, run.attributes.underline) << where.toStdString();
+                EXPECT_EQ(w.textColour, run.attributes.textColour) << where.toStdString();
+                EXPECT_EQ(w.backColour, run.attributes.backColour) << where.toStdString();
+            }
+        }
+        EXPECT_EQ(word, model.WordCount());
+    }
 }
 
 } // namespace
