@@ -1,10 +1,12 @@
-// Files received from weechat on a real ngircd by the real program core: a whole file
-// byte for byte, and a resumed one that continues a partial copy made beforehand.
+// Files received from weechat and irssi on a real ngircd by the real program core: a whole
+// file byte for byte (irssi's with blanks in its name), and resumed ones that continue a
+// partial copy made beforehand.
 #include "app/client.h"
 #include "dcc/dcc_receives.h"
 #include "ngircd_login.h"
 #include "session/session.h"
 #include "support/irc_peer.h"
+#include "support/irssi_peer.h"
 #include "support/ngircd_server.h"
 #include "support/temp_program_folder.h"
 #include "support/wait_until.h"
@@ -39,46 +41,54 @@ QByteArray RandomBytes(qsizetype size) {
     return bytes;
 }
 
+// What an interrupted first attempt left behind, marked: a resume keeps it as it is, a
+// receive from the start would not.
+QByteArray MarkedPart(const QByteArray& bytes, qsizetype size) {
+    QByteArray part = bytes.left(size);
+    part[0] = char(~bytes[0]);
+    return part;
+}
+
 class DccFilePeers : public ::testing::Test {
 protected:
     void SetUp() override {
         NORVU_REQUIRE_NGIRCD();
-        if (!WeechatPeer::Available())
-            GTEST_SKIP() << "weechat-headless is not installed";
         ASSERT_TRUE(server.Start()) << server.Error().toStdString();
     }
 
-    // Logs in with the inbound-file choice given, weechat joins the server as "wee".
-    void Start(int fileInboundAction) {
+    // Logs in with the inbound-file choice given; the peer joins the server as peerNick.
+    void Start(int fileInboundAction, const QByteArray& peerNick,
+               const std::function<bool(quint16)>& startPeer) {
         folder.Write("norvu.ini", QByteArray(kTestClientSettings) + "[DCC]\nfileinboundaction=" +
                                       QByteArray::number(fileInboundAction) + "\n");
         client = std::make_unique<Client>(folder.Path() + "/");
         client->Startup();
         WithoutSendPacing(client->Session());
         ASSERT_TRUE(LogIn(*client, server.Port()));
-        ASSERT_TRUE(weechat.Start(server.Port(), QStringLiteral("wee")));
+        ASSERT_TRUE(startPeer(server.Port()));
         IrcPeer probe;
         ASSERT_TRUE(probe.Connect(server.Port(), "probe"));
         ASSERT_TRUE(WaitUntil(
             [&] {
-                probe.Send("ISON wee");
-                return probe.WaitFor(" 303 probe :wee", 500);
+                probe.Send("ISON " + peerNick);
+                return probe.WaitFor(" 303 probe :" + peerNick, 500);
             },
             15000));
     }
-    // weechat offers a file of its own folder to us.
-    QString Offer(const QString& name, const QByteArray& bytes) {
-        const QString path = outbox.filePath(name);
-        QFile file(path);
+    // A file of the peer's folder, for it to offer.
+    QString Outgoing(const QString& name, const QByteArray& bytes) {
+        QFile file(outbox.filePath(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-        file.close();
-        weechat.Command(QStringLiteral("irc.server.t"),
-                        QStringLiteral("/dcc send norvutest ") + path);
-        return path;
+        return file.fileName();
     }
     QString Status() { return client->DccReceiveList().Rows().value(0).status; }
-    bool WaitForDone() {
-        return WaitUntil([&] { return Status() == u"Done."; }, 20000);
+    bool WaitForDone(int rows = 1) {
+        return WaitUntil(
+            [&] { return client->DccReceiveList().Rows().size() == rows && Status() == u"Done."; },
+            20000);
+    }
+    QByteArray Received(const QString& name) const {
+        return folder.Read(QStringLiteral("Received Files/") + name);
     }
 
     NgircdServer server;
@@ -86,31 +96,62 @@ protected:
     QTemporaryDir outbox;
     std::unique_ptr<Client> client;
     WeechatPeer weechat;
+    IrssiPeer irssi;
 };
 
 TEST_F(DccFilePeers, WeechatsFileArrivesWhole) {
-    Start(0);
+    if (!WeechatPeer::Available())
+        GTEST_SKIP() << "weechat-headless is not installed";
+    Start(0, "wee", [&](quint16 port) { return weechat.Start(port, QStringLiteral("wee")); });
     const QByteArray bytes = RandomBytes(3 * 1024 * 1024 + 5);
-    Offer(QStringLiteral("photo.jpg"), bytes);
+    weechat.Command(QStringLiteral("irc.server.t"),
+                    QStringLiteral("/dcc send norvutest ") + Outgoing("photo.jpg", bytes));
     ASSERT_TRUE(WaitForDone()) << Status().toStdString();
-    EXPECT_EQ(folder.Read(QStringLiteral("Received Files/photo.jpg")), bytes);
+    EXPECT_EQ(Received(QStringLiteral("photo.jpg")), bytes);
 }
 
 TEST_F(DccFilePeers, APartialCopyIsResumedFromWeechat) {
+    if (!WeechatPeer::Available())
+        GTEST_SKIP() << "weechat-headless is not installed";
     const QByteArray bytes = RandomBytes(2 * 1024 * 1024 + 999);
-    const qsizetype part = 700 * 1000;
-    // What an interrupted first attempt left behind, marked: a resume keeps it as it is,
-    // a receive from the start would not.
-    QByteArray kept = bytes.left(part);
-    kept[0] = char(~bytes[0]);
+    const QByteArray kept = MarkedPart(bytes, 700 * 1000);
     folder.Write(QStringLiteral("Received Files/song.ogg"), kept);
-    Start(1);
+    Start(1, "wee", [&](quint16 port) { return weechat.Start(port, QStringLiteral("wee")); });
     AnsweringPrompt prompt(DccFileAnswer::Resume);
     client->SetDccFilePrompt(&prompt);
-    Offer(QStringLiteral("song.ogg"), bytes);
+    weechat.Command(QStringLiteral("irc.server.t"),
+                    QStringLiteral("/dcc send norvutest ") + Outgoing("song.ogg", bytes));
     ASSERT_TRUE(WaitForDone()) << Status().toStdString();
     EXPECT_EQ(prompt.asked, QStringList{"song.ogg"});
-    EXPECT_EQ(folder.Read(QStringLiteral("Received Files/song.ogg")), kept + bytes.mid(part));
+    EXPECT_EQ(Received(QStringLiteral("song.ogg")), kept + bytes.mid(kept.size()));
+    client->SetDccFilePrompt(nullptr);
+}
+
+TEST_F(DccFilePeers, IrssisNameWithBlanksArrivesWholeAndAPartialCopyIsResumed) {
+    if (!IrssiPeer::Available())
+        GTEST_SKIP() << "irssi or tmux is not installed";
+    const QByteArray whole = RandomBytes(1024 * 1024 + 3);
+    const QByteArray resumed = RandomBytes(1500 * 1000);
+    const QByteArray kept = MarkedPart(resumed, 500 * 1000);
+    folder.Write(QStringLiteral("Received Files/second part.bin"), kept);
+    Start(1, "irs", [&](quint16 port) { return irssi.Start(port, QStringLiteral("irs")); });
+    // irssi reads several names, so one with blanks goes in quotes; it quotes it in its offer.
+    const auto offer = [&](const QString& name, const QByteArray& bytes) {
+        irssi.Command(QStringLiteral("/dcc send norvutest \"") + Outgoing(name, bytes) + u'"');
+    };
+
+    AnsweringPrompt accept(DccFileAnswer::Accept);
+    client->SetDccFilePrompt(&accept);
+    offer(QStringLiteral("my notes.txt"), whole);
+    ASSERT_TRUE(WaitForDone()) << Status().toStdString() << irssi.Screen().toStdString();
+    EXPECT_EQ(accept.asked, QStringList{"my notes.txt"});
+    EXPECT_EQ(Received(QStringLiteral("my notes.txt")), whole);
+
+    AnsweringPrompt resume(DccFileAnswer::Resume);
+    client->SetDccFilePrompt(&resume);
+    offer(QStringLiteral("second part.bin"), resumed);
+    ASSERT_TRUE(WaitForDone(2)) << Status().toStdString() << irssi.Screen().toStdString();
+    EXPECT_EQ(Received(QStringLiteral("second part.bin")), kept + resumed.mid(kept.size()));
     client->SetDccFilePrompt(nullptr);
 }
 
