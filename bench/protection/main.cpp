@@ -75,7 +75,9 @@ bool MeasureGates() {
     FloodProtection::Hooks hooks;
     hooks.enabled = [] { return true; };
     hooks.floodLines = [&] { return floodLines; };
-    hooks.ownNick = [] { return QByteArray("benchnick"); };
+    // As the session gives it: the nick it holds, shared rather than made for each line.
+    const QByteArray ownNick = "benchnick";
+    hooks.ownNick = [&] { return ownNick; };
     hooks.nowMs = [&] { return nowMs; };
     FloodProtection flood(ignore, status, events, std::move(hooks));
     FilterList<UserLineGates> gates;
