@@ -2,8 +2,6 @@
 
 #include "support/wait_until.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -11,51 +9,84 @@
 
 namespace norvu::test {
 
-// irssi as another user on the test server, in a tmux server of its own (irssi wants a
-// terminal); commands are typed into it.
+// irssi as another user on the test server, in a tmux session of its own (irssi needs a
+// terminal), typed into with send-keys. Everything it shows goes to one log file, written
+// as it happens, so a test can wait for irssi's side too.
 class IrssiPeer {
 public:
     static bool Available() {
-        return !QStandardPaths::findExecutable("irssi").isEmpty() &&
-               !QStandardPaths::findExecutable("tmux").isEmpty();
+        return !QStandardPaths::findExecutable(QStringLiteral("irssi")).isEmpty() &&
+               !QStandardPaths::findExecutable(QStringLiteral("tmux")).isEmpty();
     }
 
-    bool Start(quint16 port, const QString& nick) {
-        socket_ = QStringLiteral("norvu-irssi-%1").arg(QCoreApplication::applicationPid());
-        const QString command = QStringLiteral("irssi --home=%1 --nick=%2 --connect=127.0.0.1 "
-                                               "--port=%3")
-                                    .arg(dir_.path(), nick)
-                                    .arg(port);
-        return Tmux({QStringLiteral("new-session"), QStringLiteral("-d"), QStringLiteral("-x"),
-                     QStringLiteral("200"), QStringLiteral("-y"), QStringLiteral("50"), command});
+    // settings: more /set commands run before connecting, e.g. "/set dcc_autochat_masks *".
+    bool Start(quint16 port, const QString& nick, const QStringList& settings = {}) {
+        QFile startup(dir_.filePath(QStringLiteral("startup")));
+        if (!startup.open(QIODevice::WriteOnly))
+            return false;
+        startup.write(("/log open " + LogPath() + " ALL\n").toUtf8());
+        // irssi paces what it sends the server; offers would wait seconds behind the login.
+        startup.write("/set cmd_queue_speed 0\n");
+        // Its config written at quitting could land in a folder being removed.
+        startup.write("/set settings_autosave off\n");
+        for (const QString& setting : settings)
+            startup.write((setting + u'\n').toUtf8());
+        startup.close();
+        const QString command = QStringLiteral("irssi --home=%1 --connect=127.0.0.1 --port=%2 "
+                                               "--nick=%3")
+                                    .arg(dir_.path())
+                                    .arg(port)
+                                    .arg(nick);
+        return Tmux({QStringLiteral("new-session"), QStringLiteral("-d"), QStringLiteral("-s"),
+                     QStringLiteral("irssi"), QStringLiteral("-x"), QStringLiteral("200"),
+                     QStringLiteral("-y"), QStringLiteral("50"), command}) &&
+               WaitUntil([&] { return Log().contains(" End of MOTD command"); }, 15000);
     }
-    // Types a line into irssi's entry and presses Enter.
+
+    // Types one line and Enter.
     void Command(const QString& line) {
-        Tmux({QStringLiteral("send-keys"), QStringLiteral("-l"), line});
-        Tmux({QStringLiteral("send-keys"), QStringLiteral("Enter")});
+        Tmux({QStringLiteral("send-keys"), QStringLiteral("-t"), QStringLiteral("irssi"),
+              QStringLiteral("-l"), line});
+        Tmux({QStringLiteral("send-keys"), QStringLiteral("-t"), QStringLiteral("irssi"),
+              QStringLiteral("Enter")});
     }
+
     // What irssi shows now, for a failing test's message.
-    QString Screen() {
+    QString Screen() const {
         QProcess tmux;
-        tmux.start(QStringLiteral("tmux"), {QStringLiteral("-L"), socket_,
-                                            QStringLiteral("capture-pane"), QStringLiteral("-p")});
+        tmux.start(QStringLiteral("tmux"),
+                   {QStringLiteral("-S"), dir_.filePath(QStringLiteral("tmux.socket")),
+                    QStringLiteral("capture-pane"), QStringLiteral("-p"), QStringLiteral("-t"),
+                    QStringLiteral("irssi")});
         tmux.waitForFinished(3000);
         return QString::fromUtf8(tmux.readAllStandardOutput());
     }
-    ~IrssiPeer() {
-        if (!socket_.isEmpty())
-            Tmux({QStringLiteral("kill-server")});
+
+    QString LogPath() const { return dir_.filePath(QStringLiteral("irssi.log")); }
+    QString Log() const {
+        QFile log(LogPath());
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
     }
+    bool WaitForLog(const QString& text, int timeoutMs = 10000) const {
+        return WaitUntil([&] { return Log().contains(text); }, timeoutMs);
+    }
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+
+    ~IrssiPeer() { Tmux({QStringLiteral("kill-server")}); }
 
 private:
-    bool Tmux(QStringList arguments) {
-        arguments.prepend(socket_);
-        arguments.prepend(QStringLiteral("-L"));
-        return QProcess::execute(QStringLiteral("tmux"), arguments) == 0;
+    bool Tmux(QStringList arguments) const {
+        arguments.prepend(dir_.filePath(QStringLiteral("tmux.socket")));
+        arguments.prepend(QStringLiteral("-S"));
+        arguments.prepend(QStringLiteral("/dev/null"));
+        arguments.prepend(QStringLiteral("-f"));
+        QProcess tmux;
+        tmux.start(QStringLiteral("tmux"), arguments);
+        return tmux.waitForFinished(5000) && tmux.exitStatus() == QProcess::NormalExit &&
+               tmux.exitCode() == 0;
     }
 
     QTemporaryDir dir_;
-    QString socket_;
 };
 
 } // namespace norvu::test
