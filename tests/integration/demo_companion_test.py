@@ -7,6 +7,7 @@ Exits 77 (skipped) when ngircd is missing, unless CI is set, where that is a fai
 """
 
 import os
+import socket
 import subprocess
 import sys
 import tempfile
@@ -91,7 +92,9 @@ class DemoCompanionTest(unittest.TestCase):
         user.Expect(lambda w: w[:3] == [bot, "PRIVMSG", "tester"], "the private message")
 
         user.Send(f"PRIVMSG {bot} :hello there")
-        answer = user.Expect(lambda w: w[:3] == [bot, "PRIVMSG", "tester"], "an answer")[-1]
+        answer = user.Expect(
+            lambda w: w[:3] == [bot, "PRIVMSG", "tester"] and w[-1].startswith("You said"), "an answer"
+        )[-1]
         self.assertIn("hello there", answer)
         user.Send("PRIVMSG #norvu :anyone here?")
         user.Expect(lambda w: w[:3] == [bot, "PRIVMSG", "#norvu"] and "tester" in w[-1], "a reply")
@@ -110,6 +113,47 @@ class DemoCompanionTest(unittest.TestCase):
         self.server.Stop()
         code, printed = companion.Finish()
         self.assertEqual((code, printed), (0, ""), "it stops with the server, quietly")
+
+    def test_a_new_user_is_offered_a_dcc_chat_and_a_file_that_can_be_resumed(self):
+        companion = self.StartCompanion()
+        bot = companion.Nick()
+        whole, resumed = User(self.server.port, "whole"), User(self.server.port, "resumed")
+        self.addCleanup(whole.Close)
+        self.addCleanup(resumed.Close)
+        offers = {}
+        for user in (whole, resumed):
+            user.Send("JOIN #norvu")
+        for user in (whole, resumed):
+            note = user.Expect(lambda w: w[:3] == [bot, "PRIVMSG", user.nick] and "DCC" in w[-1], "a note")
+            self.assertIn("DCC chat", note[-1])
+            chat = DccOffer(user, bot, "CHAT")
+            send = DccOffer(user, bot, "SEND")
+            self.assertEqual(send[2], "norvu-demo.txt")
+            offers[user.nick] = chat, send
+
+        # The chat: a greeting, an answer to a line and to an action.
+        chat = offers["whole"][0]
+        with socket.create_connection((DecodeAddress(chat[3]), int(chat[4])), TIMEOUT) as line:
+            lines = line.makefile("rb")
+            self.assertIn(b"DCC chat", lines.readline())
+            line.sendall(b"hello over dcc\r\n")
+            self.assertIn(b"You said hello over dcc", lines.readline())
+            line.sendall(b"CTCP_MESSAGE \x01ACTION waves\x01\n")
+            self.assertEqual(lines.readline(), b"\x01ACTION smiles at whole\x01\n")
+
+        # The whole file, acknowledged; then the sender closes.
+        send = offers["whole"][1]
+        size = int(send[5])
+        data = Receive(DecodeAddress(send[3]), int(send[4]), size)
+        self.assertEqual(len(data), size)
+        self.assertTrue(data.startswith(b"Hello from NorvuBot"))
+
+        # A resume: the ACCEPT echoes port and position, and only the rest comes.
+        send = offers["resumed"][1]
+        resumed.Send(f"PRIVMSG {bot} :{CTCP}DCC RESUME norvu-demo.txt {send[4]} 100{CTCP}")
+        accept = resumed.Expect(lambda w: w[:3] == [bot, "PRIVMSG", "resumed"] and "ACCEPT" in w[-1], "ACCEPT")
+        self.assertEqual(accept[-1], f"{CTCP}DCC ACCEPT norvu-demo.txt {send[4]} 100{CTCP}")
+        self.assertEqual(Receive(DecodeAddress(send[3]), int(send[4]), size, start=100), data[100:])
 
     def test_odd_input_is_survived(self):
         companion = self.StartCompanion()
@@ -149,6 +193,33 @@ class DemoCompanionTest(unittest.TestCase):
         self.assertEqual(code, 1)
         self.assertIn("no IRC server", printed)
         self.assertGreaterEqual(time.monotonic() - started, 1.0, "it waited before giving up")
+
+
+def DccOffer(user, bot, kind):
+    """The words of bot's DCC offer of kind: ["DCC", kind, argument, address, port, ...]."""
+    text = user.Expect(
+        lambda w: w[:3] == [bot, "PRIVMSG", user.nick] and w[-1].startswith(f"{CTCP}DCC {kind} "),
+        f"a DCC {kind} offer",
+    )[-1]
+    return text.strip(CTCP).split()
+
+
+def DecodeAddress(number):
+    return socket.inet_ntoa(int(number).to_bytes(4, "big"))
+
+
+def Receive(host, port, size, start=0):
+    """Takes a DCC file from start, acknowledges each portion, and waits for the sender's close."""
+    data = b""
+    with socket.create_connection((host, port), TIMEOUT) as connection:
+        while True:
+            portion = connection.recv(65536)
+            if not portion:
+                return data
+            data += portion
+            connection.sendall(((start + len(data)) % 2**32).to_bytes(4, "big"))
+            if start + len(data) > size:
+                raise AssertionError(f"{len(data)} bytes from {start}, past the size {size}")
 
 
 def main():
