@@ -81,8 +81,8 @@ TEST_F(DccIrssiPeer, WeTakeIrssisChatTalkAndCloseIt) {
         << Seen(chat);
     irssi.Command(QStringLiteral("/msg =norvutest first line"));
     EXPECT_TRUE(WaitForLine(chat, "<irs> first line")) << Seen(chat);
-    client->Entry().Enter(*chat, "/me nods");
-    EXPECT_TRUE(irssi.WaitForLog(QStringLiteral("nods"))) << Seen(chat);
+    client->Entry().Enter(*chat, "and back");
+    EXPECT_TRUE(irssi.WaitForLog(QStringLiteral("<norvutest> and back"))) << Seen(chat);
     const int logBeforeClose = irssi.Log().size();
     client->Chats().CloseThisDccChat(*chat);
     EXPECT_EQ(client->Chats().FindDccChat("irs"), nullptr);

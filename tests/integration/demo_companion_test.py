@@ -141,6 +141,19 @@ class DemoCompanionTest(unittest.TestCase):
             line.sendall(b"CTCP_MESSAGE \x01ACTION waves\x01\n")
             self.assertEqual(lines.readline(), b"\x01ACTION smiles at whole\x01\n")
 
+        # A chat the user offers is taken as well.
+        with socket.create_server(("127.0.0.1", 0)) as listener:
+            listener.settimeout(TIMEOUT)
+            port = listener.getsockname()[1]
+            whole.Send(f"PRIVMSG {bot} :{CTCP}DCC CHAT chat 2130706433 {port}{CTCP}")
+            taken, _ = listener.accept()
+            with taken:
+                taken.settimeout(TIMEOUT)
+                lines = taken.makefile("rb")
+                self.assertIn(b"DCC chat", lines.readline())
+                taken.sendall(b"again\n")
+                self.assertIn(b"You said again", lines.readline())
+
         # The whole file, acknowledged; then the sender closes.
         send = offers["whole"][1]
         size = int(send[5])
