@@ -177,6 +177,8 @@ private:
     void WireCtcp();
     void WireEntry();
     void WireSlashCommands();
+    // The DCC chats, or the writer a test put in their place.
+    DccChatWriter& DccWriter();
     void WirePosters();
     void WireDcc();
     void WireDccReceives();

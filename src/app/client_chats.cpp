@@ -41,7 +41,6 @@ void Client::WireChats() {
     picker_ = std::make_unique<ChatPicker>(*chats_, status_, std::move(pickerHooks));
 
     WireInquiries();
-    WireSlashCommands();
 
     WireCtcp();
 

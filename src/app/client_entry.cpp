@@ -9,16 +9,21 @@
 
 namespace norvu {
 
+DccChatWriter& Client::DccWriter() {
+    return dccChatWriterOverride_ ? *dccChatWriterOverride_ : *dccChats_;
+}
+
+// After the DCC chats, whose writer both the entry and the slash commands write to.
 void Client::WireEntry() {
+    WireSlashCommands();
     EntrySender::Hooks hooks;
     hooks.soundRequestsPrivate = [this] { return settings_.Values().sound.rPrivate; };
     hooks.executeSlashCommand = [this](Tpickeritem& record, ChatKind kind, const QByteArray& target,
                                        const QString& text) {
         slash_->ExecuteSlashCommand(record, kind, target, text);
     };
-    entry_ = std::make_unique<EntrySender>(
-        *session_, *chats_, status_, events_, *messages_,
-        dccChatWriterOverride_ ? *dccChatWriterOverride_ : *dccChats_, std::move(hooks));
+    entry_ = std::make_unique<EntrySender>(*session_, *chats_, status_, events_, *messages_,
+                                           DccWriter(), std::move(hooks));
 }
 
 } // namespace norvu

@@ -26,7 +26,7 @@ void Client::WireSlashCommands() {
         return TextBudget(session->Settings(), head, tail);
     };
     slash_ = std::make_unique<SlashCommands>(*chats_, *inquiries_, status_, events_, *session,
-                                             *session, std::move(hooks));
+                                             *session, DccWriter(), std::move(hooks));
 }
 
 } // namespace norvu

@@ -8,6 +8,7 @@
 #include "base/status_history.h"
 #include "chat/chat_registry.h"
 #include "handlers/inquiries.h"
+#include "interfaces/dcc_chat_writer.h"
 #include "session/line_builders.h"
 #include "session/message_split.h"
 
@@ -103,9 +104,9 @@ const SlashCommands::Entry* SlashCommands::FindCommand(const QString& text) {
 
 SlashCommands::SlashCommands(ChatRegistry& registry, Inquiries& inquiries, StatusHistory& status,
                              ProgramEvents& events, ServerLineSender& sender,
-                             const OwnNickSource& ownNick, Hooks hooks)
+                             const OwnNickSource& ownNick, DccChatWriter& dccChats, Hooks hooks)
     : registry_(registry), inquiries_(inquiries), status_(status), events_(events), sender_(sender),
-      ownNick_(ownNick), hooks_(std::move(hooks)) {}
+      ownNick_(ownNick), dccChats_(dccChats), hooks_(std::move(hooks)) {}
 
 const QStringList& SlashCommands::HelpLines() {
     static const QStringList kLines = {
@@ -304,8 +305,15 @@ void SlashCommands::Action(const Call& call) {
     registry_.WriteChatLine(&call.record,
                             QStringLiteral("* ") + DecodeProtocolText(OwnNick()) + u' ' + message,
                             kOriginYou);
-    SendInPieces(lines::Privmsg(call.target, kCtcpDelimiter + QByteArray("ACTION ")), message,
-                 QByteArray(1, kCtcpDelimiter));
+    const QByteArray head = kCtcpDelimiter + QByteArray("ACTION ");
+    const QByteArray tail(1, kCtcpDelimiter);
+    // The partner of a DCC chat reads the action in that chat, as other clients send theirs;
+    // through the server it would land in a private chat instead.
+    if (call.record.IsDcc()) {
+        dccChats_.WriteDccChat(call.record, head + message.toUtf8() + tail + "\r\n");
+        return;
+    }
+    SendInPieces(lines::Privmsg(call.target, head), message, tail);
 }
 
 void SlashCommands::Msg(const Call& call) {

@@ -12,6 +12,7 @@
 namespace norvu {
 
 class ChatRegistry;
+class DccChatWriter;
 class Inquiries;
 class ProgramEvents;
 class StatusHistory;
@@ -36,7 +37,7 @@ public:
 
     SlashCommands(ChatRegistry& registry, Inquiries& inquiries, StatusHistory& status,
                   ProgramEvents& events, ServerLineSender& sender, const OwnNickSource& ownNick,
-                  Hooks hooks = {});
+                  DccChatWriter& dccChats, Hooks hooks = {});
 
     // kind: a channel, private or DCC chat; target: the channel's name or the partner's
     // nick. text: as typed, entry codes already converted. The record may be gone
@@ -88,6 +89,7 @@ private:
     ProgramEvents& events_;
     ServerLineSender& sender_;
     const OwnNickSource& ownNick_;
+    DccChatWriter& dccChats_;
     const Hooks hooks_;
 };
 

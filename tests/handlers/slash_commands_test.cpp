@@ -5,6 +5,7 @@
 #include "chat/chat_registry.h"
 #include "handlers/inquiries.h"
 #include "handlers/slash_commands.h"
+#include "interfaces/dcc_chat_writer.h"
 #include "support/chat_lines.h"
 #include "support/fake_server_side.h"
 #include "support/temp_program_folder.h"
@@ -32,14 +33,15 @@ std::string Text(const QByteArrayList& list) {
 // The user is "Me". Channel #c (topic "hello world") holds @Op, @Me, @deputy, +Vee and Joe;
 // there is a private chat with joe and a DCC chat with Zed. Everything the commands do is
 // recorded: sent lines, status lines, and as effects the nick changes ("nick ..."), sounds
-// ("sound ..."), events ("event ...|nick") and inquiries ("kind target purpose chat").
-class SlashWorld {
+// ("sound ..."), events ("event ...|nick"), what goes over a DCC chat ("dcc caption: bytes")
+// and inquiries ("kind target purpose chat").
+class SlashWorld : public DccChatWriter {
 public:
     SlashWorld()
         : registry(status, events, folder.Path() + QStringLiteral("/"), server, server,
                    ChatHooks()),
           inquiries(registry, status, events, server, InquiryHooks()),
-          slash(registry, inquiries, status, events, server, server, SlashHooks()) {
+          slash(registry, inquiries, status, events, server, server, *this, SlashHooks()) {
         inquiries.SetClock([] { return qint64(1000); });
 
         events.Attach([this](const ProgramEvent& e) {
@@ -80,6 +82,10 @@ public:
             return textBudget ? textBudget(head, tail) : std::numeric_limits<int>::max();
         };
         return hooks;
+    }
+
+    void WriteDccChat(Tpickeritem& record, const QByteArray& bytes) override {
+        effects.append("dcc " + record.caption + ": " + QString::fromUtf8(bytes));
     }
 
     Tpickeritem* Chat(ChatKind kind) const {
@@ -231,6 +237,14 @@ const SlashCase kCases[] = {
      {"* Me waves back"},
      {},
      {}},
+    {"action in a DCC chat goes over the chat",
+     kDccKind,
+     "/me waves",
+     {},
+     {"* Me waves"},
+     {},
+     {"dcc Zed: \x01"
+      "ACTION waves\x01\r\n"}},
     {"me without a message", kChannelKind, "/me  ", {}, {}, {}, {}},
     {"a word beginning with /me is /me, before /msg is tried",
      kChannelKind,

@@ -1,5 +1,5 @@
 // DCC chats with irssi as the other user on a real ngircd: offered either way, with lines,
-// actions and closing from either side.
+// actions both ways and closing from either side.
 #include "app/client.h"
 #include "chat/chat_registry.h"
 #include "dcc/dcc_chats.h"
@@ -83,6 +83,9 @@ TEST_F(DccIrssiPeer, WeTakeIrssisChatTalkAndCloseIt) {
     EXPECT_TRUE(WaitForLine(chat, "<irs> first line")) << Seen(chat);
     client->Entry().Enter(*chat, "and back");
     EXPECT_TRUE(irssi.WaitForLog(QStringLiteral("<norvutest> and back"))) << Seen(chat);
+    // Over the chat itself: irssi marks it as a DCC action, not a private one.
+    client->Entry().Enter(*chat, "/me waves back");
+    EXPECT_TRUE(irssi.WaitForLog(QStringLiteral("(*dcc*) norvutest waves back"))) << Seen(chat);
     const int logBeforeClose = irssi.Log().size();
     client->Chats().CloseThisDccChat(*chat);
     EXPECT_EQ(client->Chats().FindDccChat("irs"), nullptr);
