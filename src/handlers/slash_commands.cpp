@@ -305,15 +305,14 @@ void SlashCommands::Action(const Call& call) {
     registry_.WriteChatLine(&call.record,
                             QStringLiteral("* ") + DecodeProtocolText(OwnNick()) + u' ' + message,
                             kOriginYou);
-    const QByteArray head = kCtcpDelimiter + QByteArray("ACTION ");
-    const QByteArray tail(1, kCtcpDelimiter);
     // The partner of a DCC chat reads the action in that chat, as other clients send theirs;
     // through the server it would land in a private chat instead.
     if (call.record.IsDcc()) {
-        dccChats_.WriteDccChat(call.record, head + message.toUtf8() + tail + "\r\n");
+        dccChats_.WriteDccChat(call.record, lines::Ctcp("ACTION " + message.toUtf8()) + "\r\n");
         return;
     }
-    SendInPieces(lines::Privmsg(call.target, head), message, tail);
+    SendInPieces(lines::Privmsg(call.target, kCtcpDelimiter + QByteArray("ACTION ")), message,
+                 QByteArray(1, kCtcpDelimiter));
 }
 
 void SlashCommands::Msg(const Call& call) {

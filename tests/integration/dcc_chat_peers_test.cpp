@@ -6,6 +6,7 @@
 #include "handlers/entry_sender.h"
 #include "ngircd_login.h"
 #include "session/session.h"
+#include "support/chat_line_wait.h"
 #include "support/chat_lines.h"
 #include "support/irc_peer.h"
 #include "support/ngircd_server.h"
@@ -47,8 +48,9 @@ protected:
         WaitUntil([&] { return (chat = client->Chats().FindDccChat("wee")) != nullptr; }, 10000);
         return chat;
     }
-    bool WaitForLine(Tpickeritem* chat, const QString& line) {
-        return WaitUntil([&] { return ChatLines(chat).contains(line); }, 10000);
+    // Peers on a busy machine may take a while.
+    static ::testing::AssertionResult WaitForLine(Tpickeritem* chat, const QString& line) {
+        return WaitForChatLine(chat, line, 10000);
     }
 
     NgircdServer server;

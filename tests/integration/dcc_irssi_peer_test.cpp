@@ -6,6 +6,7 @@
 #include "handlers/entry_sender.h"
 #include "ngircd_login.h"
 #include "session/session.h"
+#include "support/chat_line_wait.h"
 #include "support/chat_lines.h"
 #include "support/irssi_peer.h"
 #include "support/ngircd_server.h"
@@ -41,8 +42,9 @@ protected:
         WaitUntil([&] { return (chat = client->Chats().FindDccChat("irs")) != nullptr; }, 10000);
         return chat;
     }
-    bool WaitForLine(Tpickeritem* chat, const QString& line) {
-        return WaitUntil([&] { return ChatLines(chat).contains(line); }, 10000);
+    // Peers on a busy machine may take a while.
+    static ::testing::AssertionResult WaitForLine(Tpickeritem* chat, const QString& line) {
+        return WaitForChatLine(chat, line, 10000);
     }
     std::string Seen(Tpickeritem* chat) const {
         return ("ours:\n" + ChatLines(chat).join('\n') + "\nirssi's:\n" + irssi.Log())
