@@ -168,6 +168,61 @@ class DemoCompanionTest(unittest.TestCase):
         self.assertEqual(accept[-1], f"{CTCP}DCC ACCEPT norvu-demo.txt {send[4]} 100{CTCP}")
         self.assertEqual(Receive(DecodeAddress(send[3]), int(send[4]), size, start=100), data[100:])
 
+    def test_files_the_user_offers_are_taken_from_loopback_and_reported(self):
+        companion = self.StartCompanion()
+        bot = companion.Nick()
+        user = User(self.server.port, "giver")
+        self.addCleanup(user.Close)
+
+        def Said(what):
+            return user.Expect(lambda w: w[:3] == [bot, "PRIVMSG", "giver"], what)[-1]
+
+        def Offer(name, size, address=2130706433, port=None):
+            listener = socket.create_server(("127.0.0.1", 0))
+            listener.settimeout(TIMEOUT)
+            self.addCleanup(listener.close)
+            port = port or listener.getsockname()[1]
+            user.Send(f"PRIVMSG {bot} :{CTCP}DCC SEND {name} {address} {port} {size}{CTCP}")
+            return listener
+
+        # A quoted name with blanks, sent whole: every acknowledgement counts what arrived.
+        data = os.urandom(300_000)
+        with Offer('"two words.bin"', len(data)).accept()[0] as connection:
+            connection.settimeout(TIMEOUT)
+            connection.sendall(data)
+            acknowledged = b""
+            while len(acknowledged) < 4 or int.from_bytes(acknowledged[-4:], "big") < len(data):
+                portion = connection.recv(4096)
+                self.assertTrue(portion, "closed before the last acknowledgement")
+                acknowledged += portion
+            self.assertEqual(len(acknowledged) % 4, 0)
+            self.assertEqual(int.from_bytes(acknowledged[-4:], "big"), len(data))
+        said = Said("what arrived")
+        self.assertIn("two words.bin", said)
+        self.assertIn(f"({len(data)} bytes)", said)
+
+        # One that stops half way is told as such; a path in its name is dropped.
+        with Offer("../../etc/half.txt", 1000).accept()[0] as connection:
+            connection.sendall(b"x" * 400)
+            connection.shutdown(socket.SHUT_WR)
+            connection.settimeout(TIMEOUT)
+            while connection.recv(4096):
+                pass
+        said = Said("a stopped receive")
+        self.assertIn("half.txt stopped after 400 of 1000 bytes", said)
+        self.assertNotIn("etc", said)
+
+        # An offer from another host, or of a file over the cap, is never taken; only the
+        # latter is answered.
+        far = Offer("far.bin", 10 * 2**20 + 1, address=167772161)  # 10.0.0.1
+        big = Offer("big.bin", 10 * 2**20 + 1)
+        said = Said("a refusal")
+        self.assertIn("big.bin has 10485761 bytes", said)
+        for listener in (far, big):
+            listener.settimeout(0.2)
+            self.assertRaises(socket.timeout, listener.accept)
+        self.assertIsNone(companion.process.poll(), "the companion still runs")
+
     def test_odd_input_is_survived(self):
         companion = self.StartCompanion()
         bot = companion.Nick()
