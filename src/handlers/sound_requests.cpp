@@ -6,6 +6,7 @@
 #include "chat/chat_registry.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace norvu {
 
@@ -35,7 +36,17 @@ bool SoundRequests::IsSoundFileName(const QString& name) {
 }
 
 QString SoundRequests::FindSoundFile(const QString& folder, const QString& name) {
-    return FindFolderEntry(folder, name);
+    const QString entry = FindFolderEntry(folder, name);
+    if (entry.isEmpty())
+        return {};
+    // A link in the folder could lead anywhere (the settings file, another folder of the
+    // program, the whole disk): only a regular file that really lies in the folder itself
+    // is taken.
+    const QFileInfo target(QFileInfo(QDir(folder).filePath(entry)).canonicalFilePath());
+    const QString canonicalFolder = QDir(folder).canonicalPath();
+    if (canonicalFolder.isEmpty() || !target.isFile() || target.path() != canonicalFolder)
+        return {};
+    return entry;
 }
 
 void SoundRequests::HandleSoundCtcp(const UserLine& line, const QByteArray& body) {

@@ -40,7 +40,8 @@ public:
     void HandleSoundRequest(const UserLine& line);
 
     // The name of an entry of folder matching name (exactly, else ignoring case); empty
-    // when there is none or when the name could reach outside the folder.
+    // when there is none, when the name could reach outside the folder, or when the entry
+    // is no regular file lying in the folder itself (a link leading elsewhere, a FIFO).
     static QString FindSoundFile(const QString& folder, const QString& name);
     // A bare file name: no separators, not "." or "..", no control characters.
     static bool IsPlainFileName(const QString& name);

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <sys/stat.h>
 
 namespace norvu::test {
 
@@ -427,6 +428,22 @@ struct SoundRequestCase {
 
 TEST_F(CtcpTest, SoundRequestSendsAFileOfTheSoundFolder) {
     const QByteArray send = "send Bob Ding.WAV " + soundFolder.toUtf8();
+    // Entries of the sound folder that lead elsewhere, or are no regular files.
+    WriteFile(folder.Path() + "/norvu.ini");
+    QDir().mkpath(soundFolder + "sub");
+    QDir().mkpath(soundFolder + "dir.wav");
+    WriteFile(soundFolder + "sub/x.wav");
+    const std::pair<const char*, QString> links[] = {
+        {"out.wav", folder.Path() + "/secret.wav"},
+        {"up.wav", "../secret.wav"},
+        {"ini.wav", folder.Path() + "/norvu.ini"},
+        {"deep.wav", soundFolder + "sub/x.wav"},
+        {"root.wav", "/"},
+        {"same.wav", "Ding.WAV"},
+    };
+    for (const auto& [name, target] : links)
+        ASSERT_TRUE(QFile::link(target, soundFolder + name)) << name;
+    ASSERT_EQ(mkfifo(QFile::encodeName(soundFolder + "pipe.wav").constData(), 0600), 0);
     const SoundRequestCase cases[] = {
         {"valid, any case", "!me  ding.wav ", true, {send}},
         {"option off", "!Me ding.wav", false, {}},
@@ -441,6 +458,17 @@ TEST_F(CtcpTest, SoundRequestSendsAFileOfTheSoundFolder) {
         {"settings file", "!Me norvu.ini", true, {}},
         {"sound name inside", "!Me song.wav.txt", true, {}},
         {"no extension", "!Me wav", true, {}},
+        {"link out of the folder", "!Me out.wav", true, {}},
+        {"relative link out", "!Me up.wav", true, {}},
+        {"link to the settings file", "!Me ini.wav", true, {}},
+        {"link into a subfolder", "!Me deep.wav", true, {}},
+        {"link to the root", "!Me root.wav", true, {}},
+        {"folder", "!Me dir.wav", true, {}},
+        {"fifo", "!Me pipe.wav", true, {}},
+        {"link within the folder",
+         "!Me same.wav",
+         true,
+         {"send Bob same.wav " + soundFolder.toUtf8()}},
     };
     for (const SoundRequestCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -452,6 +480,13 @@ TEST_F(CtcpTest, SoundRequestSendsAFileOfTheSoundFolder) {
     // Shown in the channel, never privately.
     EXPECT_EQ(Lines(channel).size(), qsizetype(std::size(cases)));
     EXPECT_EQ(registry.FindPrivateChat("Bob"), nullptr);
+
+    // A sound folder reached through a link of its own is still that folder.
+    soundFolder = folder.Path() + "/linked/";
+    ASSERT_TRUE(QFile::link(folder.Path() + "/sounds", folder.Path() + "/linked"));
+    dccCalls.clear();
+    Receive({":Bob!b@h PRIVMSG Me :!Me ding.wav"});
+    EXPECT_EQ(dccCalls, QByteArrayList{"send Bob Ding.WAV " + soundFolder.toUtf8()});
 }
 
 TEST(SoundFileName, OnlyEntriesOfTheFolderAreFound) {
