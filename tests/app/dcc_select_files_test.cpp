@@ -157,21 +157,40 @@ TEST_F(SelectFilesTest, SendAnswersTheFilesInListOrderAndIsRememberedForNextTime
     EXPECT_EQ(dialog->Folder(), root);
 }
 
-TEST_F(SelectFilesTest, CancelOrNoNicknameSendsNothingAndRemembersNothing) {
+TEST_F(SelectFilesTest, CancelOrNoSingleNicknameSendsNothingAndRemembersNothing) {
     last = {QStringLiteral("Bob"), root + QStringLiteral("sub/")};
-    for (const bool cancel : {true, false}) {
-        SCOPED_TRACE(cancel ? "Cancel" : "no nickname");
+    const struct {
+        const char* label;
+        const char* nick;
+        bool cancel;
+    } cases[] = {
+        {"Cancel", "Cid", true},
+        {"no nickname", "   ", false},
+        // Each would name other targets than one user.
+        {"two words", "Cid Dan", false},
+        {"list", "Cid,Dan", false},
+        {"channel", "#norvu", false},
+        {"line break", "Cid\r\nQUIT", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
         auto dialog = Open();
         EXPECT_EQ(dialog->Folder(), root + "sub/");
-        dialog->NickField()->setText(cancel ? QStringLiteral("Cid") : QStringLiteral("   "));
+        dialog->NickField()->setText(QString::fromLatin1(c.nick));
         dialog->OpenFolder(root);
         Select(*dialog->FileList(), QStringLiteral("readme"));
-        (cancel ? dialog->CancelButton() : dialog->SendButton())->click();
+        (c.cancel ? dialog->CancelButton() : dialog->SendButton())->click();
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_TRUE(sent.isEmpty());
         EXPECT_EQ(last.nick, u"Bob");
         EXPECT_EQ(last.folder, root + "sub/");
     }
+    // Typed, such a nickname never gets into the field.
+    auto dialog = Open();
+    dialog->NickField()->clear();
+    QTest::keyClicks(dialog->NickField(), QStringLiteral("#a b,c"));
+    EXPECT_EQ(dialog->NickField()->text(), u"abc");
+
     // A remembered folder that went away: the home folder instead.
     QDir(root + QStringLiteral("sub")).removeRecursively();
     const QString home = QDir::homePath();

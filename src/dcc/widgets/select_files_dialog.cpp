@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QStorageInfo>
 #include <QVBoxLayout>
 
@@ -46,6 +48,14 @@ QList<std::pair<QString, QString>> Places() {
     return places;
 }
 
+// One nickname: a blank or comma would name more targets, and a leading "#" or "&" a
+// channel, which would offer the files to everyone in it.
+const QRegularExpression& NickPattern() {
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QStringLiteral("[^\\s,#&\\x00-\\x1f\\x7f][^\\s,\\x00-\\x1f\\x7f]*")));
+    return pattern;
+}
+
 } // namespace
 
 const QList<SelectFilesDialog::FileType>& SelectFilesDialog::FileTypes() {
@@ -73,6 +83,7 @@ SelectFilesDialog::SelectFilesDialog(LastFilesToSend& last, Send send, QWidget* 
 
     layout->addWidget(new QLabel(QStringLiteral("Send these Files to"), this));
     nick_ = new QLineEdit(last.nick, this);
+    nick_->setValidator(new QRegularExpressionValidator(NickPattern(), nick_));
     nick_->setObjectName(QStringLiteral("sendnick"));
     layout->addWidget(nick_);
 
@@ -169,6 +180,8 @@ void SelectFilesDialog::ListFolder() {
     const QDir dir(folder_);
     if (!dir.isRoot())
         folders_->addItem(QStringLiteral(".."));
+    // Hidden folders and files stay out, as in other Linux file choosers; a hidden folder
+    // typed into the folder field still opens.
     folders_->addItems(
         dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
     ListFiles();
@@ -211,7 +224,8 @@ void SelectFilesDialog::ChoosePlaceOf(const QString& folder) {
 
 void SelectFilesDialog::SendChosen() {
     FilesToSend chosen{nick_->text().trimmed(), folder_, {}};
-    if (chosen.nick.isEmpty()) {
+    // Set from outside the field (or pasted past its check), so checked again.
+    if (!NickPattern().match(chosen.nick).hasMatch()) {
         reject();
         return;
     }
