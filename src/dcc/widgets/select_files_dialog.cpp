@@ -89,6 +89,9 @@ SelectFilesDialog::SelectFilesDialog(LastFilesToSend& last, Send send, QWidget* 
 
     auto* grid = new QGridLayout;
     places_ = new QComboBox(this);
+    // Mount names can be long; they must not widen the dialog.
+    places_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    places_->setMinimumContentsLength(16);
     for (const auto& [caption, root] : Places())
         places_->addItem(caption, root);
     folderField_ = new QLineEdit(this);
@@ -108,6 +111,8 @@ SelectFilesDialog::SelectFilesDialog(LastFilesToSend& last, Send send, QWidget* 
     grid->addWidget(files_, 1, 1, 2, 1);
     grid->addWidget(new QLabel(QStringLiteral("Type:"), this), 3, 1);
     grid->addWidget(types_, 4, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
     layout->addLayout(grid, 1);
 
     count_ = new QLabel(this);
