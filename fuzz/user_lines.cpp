@@ -12,7 +12,7 @@
 #include "chat/chat_registry.h"
 #include "fuzz_support.h"
 #include "handlers/messages.h"
-#include "handlers/strip_codes.h"
+#include "base/strip_codes.h"
 #include "session/server_traits.h"
 
 #include <QTemporaryDir>

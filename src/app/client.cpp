@@ -9,12 +9,14 @@
 #include "automation/notify_list.h"
 #include "automation/scripts.h"
 #include "base/guard.h"
+#include "channels/channel_list.h"
+#include "channels/favourite_channels.h"
 #include "chat/chat_picker.h"
 #include "chat/chat_registry.h"
 #include "chat/chat_themes.h"
 #include "dcc/dcc_chats.h"
-#include "dcc/dcc_receives.h"
 #include "dcc/dcc_ports.h"
+#include "dcc/dcc_receives.h"
 #include "handlers/channel_replies.h"
 #include "handlers/ctcp_replies.h"
 #include "handlers/ctcp_requests.h"
@@ -48,7 +50,8 @@ Client::Client(const QString& programFolder, std::unique_ptr<ServerLink> link,
       soundPlayer_(later.soundPlayer ? *later.soundPlayer : eventSounds_),
       dccFileOfferer_(later.dccFileOfferer ? *later.dccFileOfferer : noDccFileOffers_),
       dccChatWriterOverride_(later.dccChatWriter), dccChatOffererOverride_(later.dccChatOfferer),
-      hostResolverOverride_(later.hostResolver), floodClock_(std::move(later.floodClockMs)) {
+      hostResolverOverride_(later.hostResolver), floodClock_(std::move(later.floodClockMs)),
+      channelListClock_(std::move(later.channelListClock)) {
     if (!link)
         link = std::make_unique<SocketLink>();
     session_ = std::make_unique<IrcSession>(status_, events_, std::move(link));
@@ -78,12 +81,16 @@ Client::Client(const QString& programFolder, std::unique_ptr<ServerLink> link,
     WireDcc();
     WireReplies();
     WireNotify();
+    WireChannels();
     WireEntry();
     WirePosters();
     WireScripts();
 }
 
-Client::~Client() = default;
+Client::~Client() {
+    // The channel list goes before the reply handler that feeds it.
+    serverReplies_->SetChannelList(nullptr);
+}
 
 RawData& Client::Raw() {
     return session_->Raw();

@@ -23,7 +23,9 @@
 namespace norvu {
 
 class IrcSession;
+class ChannelList;
 class ChannelReplies;
+class FavouriteChannels;
 class ChatPicker;
 class ChatRegistry;
 class ChatThemes;
@@ -71,6 +73,8 @@ struct LaterSubsystems {
     // Not a later subsystem either: tests step flood protection's clock (milliseconds).
     std::function<qint64()> floodClockMs = {};
     DccChatOfferer* dccChatOfferer = nullptr;
+    // Not a later subsystem: tests step the channel list's clock (milliseconds).
+    std::function<qint64()> channelListClock = {};
 };
 
 // The composition root: creates the subsystems, wires them through their narrow
@@ -106,6 +110,9 @@ public:
     Inquiries& Inquiry() { return *inquiries_; }
     // The greeting statistics and the LIST exchange (SetChannelList, ChannelCountHint).
     ServerReplies& ServerReplyHandler() { return *serverReplies_; }
+    // The "Channel List" page's rows, filter and fill; the "Favorite Channels" list.
+    ChannelList& Channels() { return *channelList_; }
+    FavouriteChannels& Favourites() { return *favourites_; }
     // The ISON answer; the notify list gives it its view (SetView).
     IsonReply& IsonHandler() { return *isonReply_; }
     // CTCP requests; the DCC subsystems register their handlers into DccHandlers().
@@ -172,6 +179,7 @@ private:
     void WireUserLines();
     void WireIgnore();
     void WireNotify();
+    void WireChannels();
     void WireInquiries();
     void WireReplies();
     void WireCtcp();
@@ -193,10 +201,11 @@ private:
     NoDccFileOffers noDccFileOffers_;
     SoundPlayer& soundPlayer_;
     DccFileOfferer& dccFileOfferer_;
-    DccChatWriter* dccChatWriterOverride_;   // null: dccChats_ writes
-    DccChatOfferer* dccChatOffererOverride_; // null: dccChats_ offers
-    HostResolver* hostResolverOverride_;     // null: dnsLookup_ resolves
-    std::function<qint64()> floodClock_;     // null: a monotonic clock
+    DccChatWriter* dccChatWriterOverride_;     // null: dccChats_ writes
+    DccChatOfferer* dccChatOffererOverride_;   // null: dccChats_ offers
+    HostResolver* hostResolverOverride_;       // null: dnsLookup_ resolves
+    std::function<qint64()> floodClock_;       // null: a monotonic clock
+    std::function<qint64()> channelListClock_; // null: a monotonic clock
     // Creation order; members are destroyed in the reverse order.
     StatusHistory status_;
     ProgramEvents events_;
@@ -230,6 +239,8 @@ private:
     std::unique_ptr<IsonReply> isonReply_;
     std::unique_ptr<DccChatOfferer> dccChatOffers_; // the notify page's, through dccChats_
     std::unique_ptr<NotifyList> notify_;
+    std::unique_ptr<FavouriteChannels> favourites_;
+    std::unique_ptr<ChannelList> channelList_;
     std::unique_ptr<ErrorReplies> errorReplies_;
     std::unique_ptr<DccPorts> dccPorts_;
     std::unique_ptr<DccChats> dccChats_;

@@ -5,7 +5,7 @@
 #include "base/protocol_text.h"
 #include "chat/chat_registry.h"
 #include "handlers/member_ranks.h"
-#include "handlers/strip_codes.h"
+#include "base/strip_codes.h"
 #include "session/server_traits.h"
 
 namespace norvu {

@@ -2,7 +2,7 @@
 
 #include "base/protocol_text.h"
 #include "base/status_history.h"
-#include "handlers/strip_codes.h"
+#include "base/strip_codes.h"
 
 namespace norvu {
 

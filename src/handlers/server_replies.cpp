@@ -2,6 +2,7 @@
 
 #include "base/protocol_text.h"
 #include "base/status_history.h"
+#include "handlers/error_replies.h"
 #include "interfaces/channel_list_receiver.h"
 
 namespace norvu {
@@ -34,6 +35,10 @@ void ServerReplies::Install(ReplyTable& table) {
     // Every row goes on, also one of another form: the channel list counts it.
     table.Add("322", 3, [this](const ServerLine& line) { OnListRow(line); });
     table.Add("323", 3, [this](const ServerLine& line) { OnListEnd(line); });
+    // "Try again later", "too many matches", "not an operator": only when they name LIST do
+    // they end the list; any of them is shown, as the error fallback would have.
+    for (const char* command : {"263", "416", "481"})
+        table.Add(command, 3, [this](const ServerLine& line) { OnListRefusal(line); });
 }
 
 void ServerReplies::OnUsers(const ServerLine& line) {
@@ -78,6 +83,15 @@ void ServerReplies::OnListRow(const ServerLine& line) {
     if (!listOpen_)
         OnListStart(line);
     channelList_->AddChannelListRow(line.text);
+}
+
+void ServerReplies::OnListRefusal(const ServerLine& line) {
+    status_.AddStatus(ErrorReplies::ReadableError(line.command, line.text));
+    const QList<QByteArray> words = line.Words();
+    if (!channelList_ || words.isEmpty() || words.constFirst().toUpper() != "LIST")
+        return;
+    listOpen_ = false;
+    channelList_->ChannelListRefused();
 }
 
 void ServerReplies::OnListEnd(const ServerLine& line) {

@@ -19,7 +19,8 @@ public:
     static constexpr int kUnknownChannelCount = 60000;
 
     ServerReplies(StatusHistory& status, std::function<void(const QString&)> addServerText);
-    // Adds the rows 251, 252, 254, 255, 265, 266 and 321 to 323.
+    // Adds the rows 251, 252, 254, 255, 265, 266, 321 to 323 and the refusals of LIST
+    // (263, 416, 481).
     void Install(ReplyTable& table);
 
     // Null until the channel list page exists: the LIST replies are then dropped.
@@ -37,6 +38,7 @@ public:
     void OnListStart(const ServerLine& line);
     void OnListRow(const ServerLine& line);
     void OnListEnd(const ServerLine& line);
+    void OnListRefusal(const ServerLine& line);
 
 private:
     StatusHistory& status_;

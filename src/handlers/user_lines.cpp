@@ -9,7 +9,7 @@
 #include "base/status_history.h"
 #include "chat/chat_registry.h"
 #include "handlers/messages.h"
-#include "handlers/strip_codes.h"
+#include "base/strip_codes.h"
 #include "session/server_traits.h"
 
 #include <array>

@@ -6,7 +6,7 @@ namespace norvu {
 
 // What the channel list page does with the replies of one LIST exchange. The reply handler
 // calls these in order: BeginChannelList once, AddChannelListRow per channel, then
-// EndChannelList.
+// EndChannelList, or ChannelListRefused instead of the end.
 class ChannelListReceiver {
 public:
     virtual ~ChannelListReceiver() = default;
@@ -17,6 +17,8 @@ public:
     // ":" and the topic. Rows of another form come through as well; the page counts them.
     virtual void AddChannelListRow(const QByteArray& row) = 0;
     virtual void EndChannelList() = 0;
+    // The server refused LIST (263, 416 or 481 naming it): a fill under way or awaited ends.
+    virtual void ChannelListRefused() = 0;
 };
 
 } // namespace norvu

@@ -94,6 +94,15 @@ QByteArray Invite(const QByteArray& nick, const QByteArray& channel) {
     return Command("INVITE", nick + ' ' + channel);
 }
 
+QByteArray List() {
+    return QByteArrayLiteral("LIST");
+}
+
+QByteArray List(int minUsers, int maxUsers) {
+    return Command("LIST",
+                   '>' + QByteArray::number(minUsers) + ",<" + QByteArray::number(maxUsers));
+}
+
 QByteArray Whois(const QByteArray& nick) {
     return Command("WHOIS", nick);
 }

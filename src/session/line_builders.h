@@ -37,6 +37,10 @@ QByteArray Kick(const QByteArray& channel, const QByteArray& nick, const QByteAr
 QByteArray Kick(const QByteArray& channel, const QByteArray& nick);
 QByteArray Topic(const QByteArray& channel, const QByteArray& topic);
 QByteArray Invite(const QByteArray& nick, const QByteArray& channel);
+// The whole channel list, or only channels with minUsers to maxUsers users (the form
+// Undernet's servers understand: "LIST >min,<max").
+QByteArray List();
+QByteArray List(int minUsers, int maxUsers);
 
 QByteArray Whois(const QByteArray& nick);
 QByteArray Names(const QByteArray& channel);

@@ -24,15 +24,16 @@ TEST(Wiring, EveryStepListHoldsItsStepsInOrder) {
     FakeLinkClient world;
     Client& client = *world.client;
     IrcSession& session = client.Session();
-    EXPECT_EQ(client.StartupSteps().Names(),
-              (QStringList{"program folder", "welcome", "read settings", "load script",
-                           "load poster", "nicknames and recent servers", "ignore list",
-                           "notify list", "event sounds", "load server list"}));
     EXPECT_EQ(
-        client.ShutdownSteps().Names(),
-        (QStringList{"shutting down", "end raw logging", "quit", "event sound links",
-                     "save server list", "save ignore list", "save notify list", "remember script",
-                     "write settings", "close dcc chats", "stop dcc receives", "free chats"}));
+        client.StartupSteps().Names(),
+        (QStringList{"program folder", "welcome", "read settings", "load script", "load poster",
+                     "nicknames and recent servers", "ignore list", "notify list",
+                     "favourite channels", "event sounds", "load server list"}));
+    EXPECT_EQ(client.ShutdownSteps().Names(),
+              (QStringList{"shutting down", "end raw logging", "quit", "event sound links",
+                           "save server list", "save ignore list", "save notify list",
+                           "save favourite channels", "remember script", "write settings",
+                           "close dcc chats", "stop dcc receives", "free chats"}));
     EXPECT_EQ(
         session.LoginSteps().Names(),
         (QStringList{"connecting event", "ready", "record recent server", "notify check",
@@ -50,10 +51,11 @@ TEST(Wiring, EveryStepListHoldsItsStepsInOrder) {
 TEST(Wiring, EveryReplyRowAndTheUserLineHandlerAreInstalled) {
     FakeLinkClient world;
     const ReplyTable& table = world.Session().Replies();
-    const char* const rows[] = {"NOTICE", "1",   "2",   "3",   "4",   "372", "375", "376", "377",
-                                "422",    "432", "433", "251", "252", "254", "255", "265", "266",
-                                "321",    "322", "323", "302", "303", "311", "312", "313", "317",
-                                "318",    "319", "324", "332", "353", "366", "367", "368"};
+    const char* const rows[] = {"NOTICE", "1",   "2",   "3",   "4",   "372", "375", "376",
+                                "377",    "422", "432", "433", "251", "252", "254", "255",
+                                "265",    "266", "321", "322", "323", "263", "416", "481",
+                                "302",    "303", "311", "312", "313", "317", "318", "319",
+                                "324",    "332", "353", "366", "367", "368"};
     for (const char* command : rows)
         EXPECT_TRUE(table.Has(command)) << command;
 

@@ -42,6 +42,8 @@ TEST(LineBuilders, BuildEachCommandInItsForm) {
         {"kick nick trailing", lines::Kick("#c", "Joe"), "KICK #c :Joe"},
         {"topic", lines::Topic(kLatin1Channel, "new topic"), "TOPIC #caf\xe9 :new topic"},
         {"invite", lines::Invite(kLatin1Nick, "#c"), "INVITE J\xf6rg #c"},
+        {"list", lines::List(), "LIST"},
+        {"list with user counts", lines::List(5, 500), "LIST >5,<500"},
         {"whois", lines::Whois(kLatin1Nick), "WHOIS J\xf6rg"},
         {"names", lines::Names("#c"), "NAMES #c"},
         {"userhost", lines::Userhost("bob"), "USERHOST bob"},

@@ -1,4 +1,4 @@
-#include "handlers/strip_codes.h"
+#include "base/strip_codes.h"
 
 #include "base/irc_chars.h"
 
