@@ -71,8 +71,8 @@ TEST_F(FavouriteChannelsTest, TheListStaysSortedAndJoinsAndRemovesInListOrder) {
     favourites.AddFavourite("#alpha");
     favourites.AddFavourite("#beta");
     favourites.AddFavourite("#zeta"); // twice is allowed
-    EXPECT_EQ(favourites.Items(), QStringList({"#a,0  -  from an old file", "#alpha", "#Beta  -  b",
-                                               "#beta", "#zeta", "#zeta"}));
+    EXPECT_EQ(favourites.Items(), QStringList({"#a,0  -  from an old file", "#alpha", "#beta",
+                                               "#Beta  -  b", "#zeta", "#zeta"}));
     favourites.JoinItems({4, 2, 0});
     EXPECT_EQ(joined, QByteArrayList({"#beta", "#zeta"})); // the file's "#a,0" is refused
     favourites.RemoveItems({5, 0, 2, 0});
