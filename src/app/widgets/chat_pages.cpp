@@ -2,6 +2,8 @@
 
 #include "app/client.h"
 #include "base/guard.h"
+#include "channels/widgets/channel_list_page.h"
+#include "channels/widgets/favourite_channels_page.h"
 #include "chat/chat_registry.h"
 #include "chat/widgets/chat_area.h"
 #include "dcc/dcc_chats.h"
@@ -34,6 +36,13 @@ QWidget* GroupPage(const QString& heading, const QString& note) {
         layout->addWidget(new QLabel(note, page));
     layout->addStretch(1);
     return page;
+}
+
+// The lists take the room of the group page's stretch.
+void TabsInPlaceOfStretch(QWidget* page, QTabWidget* tabs) {
+    auto* layout = static_cast<QVBoxLayout*>(page->layout());
+    delete layout->takeAt(layout->count() - 1);
+    layout->addWidget(tabs, 1);
 }
 
 } // namespace
@@ -78,8 +87,16 @@ ChatPages::~ChatPages() {
 }
 
 QWidget* ChatPages::BuildPublicChatPage() {
-    return GroupPage(QStringLiteral("Public Chat"),
-                     QStringLiteral("Channels you join are listed under Public Chat."));
+    QWidget* page = GroupPage(QStringLiteral("Public Chat"),
+                              QStringLiteral("Channels you join are listed under Public Chat."));
+    auto* tabs = new QTabWidget(page);
+    tabs->setObjectName(QStringLiteral("channeltabs"));
+    channelListPage_ = new ChannelListPage(client_.Channels(), tabs);
+    tabs->addTab(channelListPage_, QStringLiteral("Channel List"));
+    favouritesPage_ = new FavouriteChannelsPage(client_.Favourites(), tabs);
+    tabs->addTab(favouritesPage_, QStringLiteral("Favorite Channels"));
+    TabsInPlaceOfStretch(page, tabs);
+    return page;
 }
 
 QWidget* ChatPages::BuildPrivateChatPage() {
@@ -126,10 +143,7 @@ QWidget* ChatPages::BuildFilesPage() {
                  QStringLiteral("Sending"));
     receivePage_ = new DccReceivePage(client_.DccReceiveList(), tabs);
     tabs->addTab(receivePage_, QStringLiteral("Receiving"));
-    // In place of the stretch: the list takes the room.
-    auto* layout = static_cast<QVBoxLayout*>(page->layout());
-    delete layout->takeAt(layout->count() - 1);
-    layout->addWidget(tabs, 1);
+    TabsInPlaceOfStretch(page, tabs);
     return page;
 }
 

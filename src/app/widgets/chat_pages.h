@@ -9,10 +9,12 @@ class QLineEdit;
 
 namespace norvu {
 
+class ChannelListPage;
 class ChatArea;
 class ChatRegistry;
 class Client;
 class DccReceivePage;
+class FavouriteChannelsPage;
 struct Tpickeritem;
 
 // The pages the picker shows in the chat area: it builds the group headers' pages and,
@@ -33,6 +35,9 @@ public:
     void DccChatDo();
     // The "Files" page's "Receiving" tab.
     DccReceivePage* ReceivePage() const { return receivePage_; }
+    // The "Public Chat" page's "Channel List" and "Favorite Channels" tabs.
+    ChannelListPage* ChannelListTab() const { return channelListPage_; }
+    FavouriteChannelsPage* FavouritesTab() const { return favouritesPage_; }
 
 private:
     QWidget* BuildPublicChatPage();
@@ -50,6 +55,8 @@ private:
     QLineEdit* privateField_ = nullptr;
     QLineEdit* dccField_ = nullptr;
     DccReceivePage* receivePage_ = nullptr;
+    ChannelListPage* channelListPage_ = nullptr;
+    FavouriteChannelsPage* favouritesPage_ = nullptr;
 };
 
 } // namespace norvu
