@@ -37,6 +37,7 @@ public:
     void BeginChannelList(int) override { rows = 0; }
     void AddChannelListRow(const QByteArray&) override { ++rows; }
     void EndChannelList() override {}
+    void ChannelListRefused() override {}
     int rows = 0;
 };
 

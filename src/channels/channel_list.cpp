@@ -88,6 +88,8 @@ void ChannelList::AddChannelListRow(const QByteArray& row) {
     NoteReply();
     ++total_;
     progress_ = qMin(total_, progressMaximum_);
+    if (rows_.size() >= kMaxStoredRows)
+        return; // counted, so "N of M" tells that not all are shown
     rows_.push_back(row);
     if (PassesFilter(filter_, row)) {
         pending_.push_back(int(rows_.size() - 1));
@@ -135,15 +137,22 @@ void ChannelList::Finish() {
     emit StateChanged();
 }
 
-void ChannelList::ChannelListRefused() {
-    if (phase_ == Phase::Filling)
+// A fill under way ends as a completed one; a request not yet answered leaves the list
+// shown as it was (the server's reason, or the time-out, is the status line).
+void ChannelList::EndWaiting() {
+    if (phase_ == Phase::Filling) {
         Finish();
-    else if (phase_ == Phase::Requested) {
-        // The server's reason is the status line; the list shown stays as it was.
+        return;
+    }
+    if (phase_ == Phase::Requested) {
         StopWaiting();
         phase_ = Phase::Idle;
-        emit StateChanged();
     }
+    emit StateChanged();
+}
+
+void ChannelList::ChannelListRefused() {
+    EndWaiting();
 }
 
 void ChannelList::LoginCompleted() {
@@ -153,11 +162,7 @@ void ChannelList::LoginCompleted() {
 
 void ChannelList::SessionEnded() {
     toolBarEnabled_ = false;
-    if (phase_ == Phase::Filling)
-        Finish();
-    else if (phase_ == Phase::Requested)
-        StopWaiting(), phase_ = Phase::Idle;
-    emit StateChanged();
+    EndWaiting();
 }
 
 void ChannelList::CheckTimeOut() {
@@ -166,13 +171,7 @@ void ChannelList::CheckTimeOut() {
     if (hooks_.nowMs() - lastReplyMs_ < kReplyTimeOutMs)
         return;
     status_.AddStatus(QStringLiteral("The server sent no channel list for 60 seconds."));
-    if (phase_ == Phase::Filling) {
-        Finish();
-        return;
-    }
-    StopWaiting();
-    phase_ = Phase::Idle;
-    emit StateChanged();
+    EndWaiting();
 }
 
 void ChannelList::ReFilter() {

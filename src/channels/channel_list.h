@@ -35,6 +35,9 @@ public:
     // Joining more selected channels at once asks first: they would all be queued before
     // anything the user types.
     static constexpr int kJoinWithoutAsking = 20;
+    // Rows stored of one exchange; further rows are counted and dropped. The biggest
+    // networks list about 100,000 channels.
+    static constexpr size_t kMaxStoredRows = 500000;
 
     struct Hooks {
         std::function<QByteArray()> serverPrefix;
@@ -104,6 +107,7 @@ private:
     void MergePending();
     void RefilterSlice(quint64 generation);
     void Finish();
+    void EndWaiting();
     void StopWaiting();
     QList<QByteArray> JoinableNames(const QList<qsizetype>& shownRows);
 

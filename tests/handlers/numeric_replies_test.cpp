@@ -58,6 +58,7 @@ public:
         calls.append("row " + QString::fromUtf8(row));
     }
     void EndChannelList() override { calls.append("end"); }
+    void ChannelListRefused() override { calls.append("refused"); }
 };
 
 } // namespace
@@ -421,6 +422,14 @@ TEST_F(NumericRepliesTest, ChannelListRepliesReachTheChannelList) {
     Receive({":irc.test 322 Me #b 1 :", ":irc.test 323 Me :End of /LIST",
              ":irc.test 323 Me :End of /LIST"});
     EXPECT_EQ(list.calls, (QStringList{"begin 42", "row #b 1 :", "end", "begin 42", "end"}));
+
+    // A refusal of LIST ends the list; the same number for another command does not.
+    list.calls.clear();
+    Receive({":irc.test 481 Me KILL :Permission Denied",
+             ":irc.test 322 Me #c 1 :", ":irc.test 416 Me LIST :Too many matches"});
+    EXPECT_EQ(list.calls, (QStringList{"begin 42", "row #c 1 :", "refused"}));
+    EXPECT_TRUE(client->Status().Lines().contains("KILL: Permission Denied."));
+    EXPECT_EQ(client->Status().Last(), "LIST: Too many matches.");
 }
 
 TEST_F(NumericRepliesTest, MalformedRepliesAreIgnored) {

@@ -27,6 +27,7 @@ public:
     void BeginChannelList(int) override { calls.append("begin"); }
     void AddChannelListRow(const QByteArray& row) override { calls.append(QString::fromUtf8(row)); }
     void EndChannelList() override { calls.append("end"); }
+    void ChannelListRefused() override { calls.append("refused"); }
 };
 
 class TwoRowNotifyView : public NotifyView {
