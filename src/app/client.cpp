@@ -17,6 +17,7 @@
 #include "dcc/dcc_chats.h"
 #include "dcc/dcc_ports.h"
 #include "dcc/dcc_receives.h"
+#include "dcc/file_server.h"
 #include "handlers/channel_replies.h"
 #include "handlers/ctcp_replies.h"
 #include "handlers/ctcp_requests.h"

@@ -35,6 +35,7 @@ class CtcpRequests;
 class DccChats;
 class DccReceives;
 class DccPorts;
+class FileServer;
 class HostLookup;
 class HostResolver;
 class EntrySender;
@@ -127,6 +128,8 @@ public:
     // The window's "DCC Chat Request" box; null when the window goes (offers are then
     // rejected).
     void SetDccChatPrompt(DccChatPrompt* prompt) { dccChatPrompt_.SetTarget(prompt); }
+    // The file server: its settings page's values, the trigger, the file-server chats.
+    FileServer& FileService() { return *fileServer_; }
     // Files offered to us: the transfers and the rows of the "Receiving" page.
     DccReceives& DccReceiveList() { return *dccReceives_; }
     // The window's "Receiving File" question; null when the window goes (offers are then
@@ -190,6 +193,9 @@ private:
     void WirePosters();
     void WireDcc();
     void WireDccReceives();
+    void WireFileServer();
+    // A message that may be the file server's keyword: offers its chat to the sender.
+    void OfferFileServer(const QByteArray& nick, const QByteArray& text);
     void IgnoreDccUser(const QByteArray& nick, const QByteArray& address);
     void WireSounds();
     void WireScripts();
@@ -243,6 +249,7 @@ private:
     std::unique_ptr<ChannelList> channelList_;
     std::unique_ptr<ErrorReplies> errorReplies_;
     std::unique_ptr<DccPorts> dccPorts_;
+    std::unique_ptr<FileServer> fileServer_; // before the DCC chats, which hand it their lines
     std::unique_ptr<DccChats> dccChats_;
     FilterList<DccOfferHandler>::Registration dccChatRegistration_;
     std::unique_ptr<DccReceives> dccReceives_;

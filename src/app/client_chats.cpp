@@ -49,6 +49,9 @@ void Client::WireChats() {
     messageHooks.awayOn = [session] { return session->Settings().xaway; };
     messageHooks.awayText = [session] { return session->Settings().away; };
     RouteCtcp(messageHooks, *ctcpRequests_, *ctcpReplies_, *soundRequests_);
+    messageHooks.fileServerKeyword = [this](const UserLine& line) {
+        OfferFileServer(line.nick, line.rest);
+    };
     messages_ =
         std::make_unique<MessageHandler>(*chats_, events_, *session, std::move(messageHooks));
     // A new session answers everybody's first private message again.

@@ -9,6 +9,7 @@
 #include "dcc/dcc_chats.h"
 #include "dcc/dcc_ports.h"
 #include "dcc/dcc_receives.h"
+#include "dcc/file_server.h"
 #include "handlers/ctcp_requests.h"
 #include "handlers/sound_requests.h"
 #include "handlers/user_lines.h"
@@ -21,6 +22,7 @@ namespace norvu {
 void Client::WireDcc() {
     IrcSession* session = session_.get();
     dccPorts_ = std::make_unique<DccPorts>();
+    WireFileServer();
 
     DccChats::Hooks hooks;
     hooks.chatInboundAction = [this] { return settings_.Values().dcc.chatInboundAction; };
@@ -39,7 +41,7 @@ void Client::WireDcc() {
     };
     dccChats_ =
         std::make_unique<DccChats>(*chats_, status_, events_, *session, *session, *dccPorts_,
-                                   dccChatPrompt_, soundPlayer_, std::move(hooks));
+                                   dccChatPrompt_, soundPlayer_, *fileServer_, std::move(hooks));
     dccChatRegistration_ = ctcpRequests_->DccHandlers().Add(*dccChats_, 0);
 
     WireDccReceives();

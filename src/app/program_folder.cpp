@@ -136,10 +136,11 @@ QString ChooseProgramFolder(const ProgramFolderSources& sources) {
 
 const QStringList& ProgramSubfolders() {
     static const QStringList folders = {
-        QStringLiteral("scripts"),    QStringLiteral("scripts/objects"),
-        QStringLiteral("themes"),     QStringLiteral("posters"),
-        QStringLiteral("fileserver"), QStringLiteral("Received Files"),
-        QStringLiteral("sounds"),     QStringLiteral("logs"),
+        QStringLiteral("scripts"),        QStringLiteral("scripts/objects"),
+        QStringLiteral("themes"),         QStringLiteral("posters"),
+        QStringLiteral("fileserver"),     QStringLiteral("fileserver/shared"),
+        QStringLiteral("Received Files"), QStringLiteral("sounds"),
+        QStringLiteral("logs"),
     };
     return folders;
 }

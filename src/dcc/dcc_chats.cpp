@@ -26,11 +26,11 @@ QString Text(const QByteArray& bytes) {
 
 DccChats::DccChats(ChatRegistry& registry, StatusHistory& status, ProgramEvents& events,
                    ServerLineSender& sender, const OwnNickSource& ownNick, DccPorts& ports,
-                   DccChatPrompt& prompt, SoundPlayer& player, Hooks hooks, DccClock clock,
-                   QObject* parent)
+                   DccChatPrompt& prompt, SoundPlayer& player, FileServerChats& fileServer,
+                   Hooks hooks, DccClock clock, QObject* parent)
     : QObject(parent), registry_(registry), status_(status), events_(events), sender_(sender),
-      ownNick_(ownNick), ports_(ports), prompt_(prompt), player_(player), hooks_(std::move(hooks)),
-      clock_(std::move(clock)) {}
+      ownNick_(ownNick), ports_(ports), prompt_(prompt), player_(player), fileServer_(fileServer),
+      hooks_(std::move(hooks)), clock_(std::move(clock)) {}
 
 DccChats::~DccChats() {
     EndSession();
@@ -39,6 +39,9 @@ DccChats::~DccChats() {
 void DccChats::OfferDccChat(const QByteArray& nick, bool fileServer) {
     if (nick.isEmpty() || SameIgnoringCase(nick, ownNick_.OwnNick()))
         return;
+    // Offers made for someone else's request (the file server's trigger) are answers, not
+    // the user's own lines, also when they turn into a plain chat below.
+    const SendLane lane = fileServer ? SendLane::Automatic : SendLane::User;
     const QString dotted = hooks_.localAddress();
     const std::optional<QByteArray> encoded = EncodeDccAddress(dotted);
     if (!encoded) {
@@ -50,6 +53,10 @@ void DccChats::OfferDccChat(const QByteArray& nick, bool fileServer) {
     for (const Pending& pending : pending_)
         if (pending.listening && SameIgnoringCase(pending.nick, nick))
             return;
+    // Connected chats count as well as pending offers, so the limit holds however quickly
+    // peers connect.
+    if (fileServer && FileServerChatCount() >= fileServer_.MaxUsers())
+        fileServer = false;
     if (!fileServer)
         status_.AddStatus(QStringLiteral("Requesting DCC Chat with ") + Text(nick) +
                           QStringLiteral("...."));
@@ -69,9 +76,6 @@ void DccChats::OfferDccChat(const QByteArray& nick, bool fileServer) {
             [this, server] { Guarded([&] { PeerConnected(server); }); });
     pending_.push_back({nick, nullptr, server, *port, fileServer, clock_()});
 
-    // Offers made for someone else's request (the file server) are answers, not the
-    // user's own lines.
-    const SendLane lane = fileServer ? SendLane::Automatic : SendLane::User;
     sender_.SendServerLine(lines::Notice(nick, "DCC Chat (" + dotted.toLatin1() + ")"), lane);
     sender_.SendServerLine(
         lines::CtcpRequest(nick, "DCC CHAT chat " + *encoded + " " + QByteArray::number(*port)),
@@ -187,12 +191,16 @@ void DccChats::PeerConnected(QTcpServer* server) {
         if (pending_[i].listening != server)
             continue;
         const QByteArray nick = pending_[i].nick;
+        const bool fileServer = pending_[i].fileServer;
         pending_.erase(pending_.begin() + qsizetype(i));
         socket->setParent(this);
         socket->setReadBufferSize(kReadBufferBytes);
         Attach(socket);
         live_[socket].listener = server;
+        live_[socket].fileServer = fileServer;
         registry_.OpenDccChatIn(nick, socket, server);
+        if (Tpickeritem* chat = FindChat(socket); chat && fileServer)
+            fileServer_.StartFileServerChat(*chat, *this);
         return;
     }
     socket->abort();
@@ -208,7 +216,7 @@ void DccChats::Attach(QTcpSocket* socket) {
 }
 
 void DccChats::Read(QTcpSocket* socket) {
-    const auto live = live_.find(socket);
+    auto live = live_.find(socket);
     if (live == live_.end())
         return;
     live->second.framer.Append(socket->readAll());
@@ -219,7 +227,30 @@ void DccChats::Read(QTcpSocket* socket) {
         if (!chat)
             return;
         ShowLine(chat, line);
+        ServeLine(socket, line);
+        live = live_.find(socket);
+        if (live == live_.end())
+            return;
     }
+}
+
+void DccChats::ServeLine(QTcpSocket* socket, const QByteArray& line) {
+    const auto live = live_.find(socket);
+    Tpickeritem* chat = FindChat(socket);
+    if (live == live_.end() || !live->second.fileServer || !chat)
+        return;
+    if (socket->bytesToWrite() > kMaxFileServerBacklog)
+        return;
+    fileServer_.HandleFileServerCommand(line, *chat, *this);
+}
+
+int DccChats::FileServerChatCount() const {
+    int count = 0;
+    for (const Pending& pending : pending_)
+        count += pending.listening && pending.fileServer ? 1 : 0;
+    for (const auto& [socket, live] : live_)
+        count += live.fileServer ? 1 : 0;
+    return count;
 }
 
 void DccChats::ShowLine(Tpickeritem* chat, const QByteArray& line) {

@@ -4,6 +4,7 @@
 #include "dcc/dcc_clock.h"
 #include "dcc/dcc_offer.h"
 #include "dcc/dcc_offer_queue.h"
+#include "dcc/file_server_chats.h"
 #include "interfaces/dcc_chat_writer.h"
 #include "interfaces/dcc_offer_handler.h"
 #include "interfaces/sound_player.h"
@@ -29,12 +30,16 @@ class StatusHistory;
 struct Tpickeritem;
 
 // DCC chats: offers we make (we listen, the partner connects), offers we take (we
-// connect), the lines of established chats and the offers nobody took up.
+// connect), the lines of established chats and the offers nobody took up. Chats offered for
+// the file server are handed to it when the peer connects, and so is every line they send.
 class DccChats : public QObject, public DccOfferHandler, public DccChatWriter {
     Q_OBJECT
 public:
     // A pending offer lapses after this long without a connection.
     static constexpr qint64 kPendingLapseMs = 86'400;
+    // A file-server chat whose peer leaves this much of our output unread gets no more
+    // answers until it reads: every command can produce a listing.
+    static constexpr qint64 kMaxFileServerBacklog = 1024 * 1024;
 
     struct Hooks {
         // "When a User requests a DCC Chat:": 0 ignore, 1 accept without prompt, 2 prompt.
@@ -51,11 +56,13 @@ public:
 
     DccChats(ChatRegistry& registry, StatusHistory& status, ProgramEvents& events,
              ServerLineSender& sender, const OwnNickSource& ownNick, DccPorts& ports,
-             DccChatPrompt& prompt, SoundPlayer& player, Hooks hooks,
+             DccChatPrompt& prompt, SoundPlayer& player, FileServerChats& fileServer, Hooks hooks,
              DccClock clock = SteadyMilliseconds, QObject* parent = nullptr);
     ~DccChats() override;
 
-    // We offer a chat to nick: listen, then send the notice and the offer.
+    // We offer a chat to nick: listen, then send the notice and the offer. A file-server
+    // offer (nick asked for it) becomes a plain one when the file server has as many chats
+    // offered and connected as it takes.
     void OfferDccChat(const QByteArray& nick, bool fileServer = false);
     // We connect to nick's offer.
     void AcceptDccChat(const QByteArray& nick, const QHostAddress& address, quint16 port);
@@ -73,6 +80,8 @@ public:
 
     int PendingCount() const { return int(pending_.size()); }
     int QueuedCount() const { return queue_.Count(); }
+    // File-server chats offered and not yet taken, and those connected.
+    int FileServerChatCount() const;
 
 private:
     struct Pending {
@@ -87,6 +96,7 @@ private:
         LineFramer framer;
         QPointer<QTcpServer> listener; // the offer it came from, for its port
         quint16 port = 0;
+        bool fileServer = false;
     };
 
     void Ask(const QByteArray& nick, const QByteArray& address, const DccChatOffer& offer);
@@ -97,6 +107,7 @@ private:
     void Read(QTcpSocket* socket);
     void Disconnected(QTcpSocket* socket);
     void ShowLine(Tpickeritem* chat, const QByteArray& line);
+    void ServeLine(QTcpSocket* socket, const QByteArray& line);
     Tpickeritem* FindChat(const QTcpSocket* socket) const;
     void Forget(QTcpSocket* socket);
     void DropPending(size_t index);
@@ -109,6 +120,7 @@ private:
     DccPorts& ports_;
     DccChatPrompt& prompt_;
     SoundPlayer& player_;
+    FileServerChats& fileServer_;
     const Hooks hooks_;
     const DccClock clock_;
     std::vector<Pending> pending_;

@@ -45,8 +45,11 @@ void MessageHandler::PlainChannelMessage(const UserLine& line) {
 }
 
 void MessageHandler::PlainPrivateMessage(const UserLine& line) {
-    // A sound request is never shown, valid or not.
+    // A sound request is never shown, valid or not. The file server's keyword may look like
+    // one ("!FileServe") and still asks for the file server.
     if (line.rest.startsWith('!')) {
+        if (hooks_.fileServerKeyword)
+            hooks_.fileServerKeyword(line);
         if (hooks_.soundRequest)
             hooks_.soundRequest(line);
         return;

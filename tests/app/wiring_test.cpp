@@ -6,6 +6,7 @@
 #include "app/widgets/main_window.h"
 #include "chat/chat_registry.h"
 #include "dcc/dcc_receives.h"
+#include "dcc/file_server.h"
 #include "handlers/entry_sender.h"
 #include "handlers/inquiries.h"
 #include "session/session.h"
@@ -13,6 +14,7 @@
 #include "support/fake_link_client.h"
 #include "support/wait_until.h"
 
+#include <QDir>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -40,12 +42,12 @@ TEST(Wiring, EveryStepListHoldsItsStepsInOrder) {
                      "start housekeeping", "confirm port", "user mode and away", "stop ident"}));
     EXPECT_EQ(session.HousekeepingSteps().Names(),
               (QStringList{"notify check", "expire inquiries", "dcc chat timeouts"}));
-    EXPECT_EQ(
-        session.EndSteps().Names(),
-        (QStringList{"disconnecting event", "stop reading", "discard inquiries",
-                     "remember first nick", "forget dns lookup", "close connection",
-                     "reset notify entries", "clear server text", "end raw logging", "stop ident",
-                     "close dcc chats", "stop dcc receives", "remove chats", "picker first row"}));
+    EXPECT_EQ(session.EndSteps().Names(),
+              (QStringList{"disconnecting event", "stop reading", "discard inquiries",
+                           "remember first nick", "forget dns lookup", "close connection",
+                           "reset notify entries", "clear server text", "end raw logging",
+                           "stop ident", "file server off", "close dcc chats", "stop dcc receives",
+                           "remove chats", "picker first row"}));
 }
 
 TEST(Wiring, EveryReplyRowAndTheUserLineHandlerAreInstalled) {
@@ -139,6 +141,46 @@ TEST(Wiring, FileOffersReachTheReceivesAndEndWithTheSession) {
     world.link->events.disconnected(QString());
     EXPECT_TRUE(WaitUntil([&] { return socket->state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_EQ(receives.LiveCount(), 0);
+}
+
+// The keyword in a channel or privately offers the file server's chat; the peer that takes
+// it is served; the session's end switches the server off.
+TEST(Wiring, TheFileServerKeywordOffersItsChatAndTheSessionEndSwitchesItOff) {
+    FakeLinkClient world;
+    FileServer& server = world.client->FileService();
+    // Every line at once, not paced.
+    world.Session().SetClock([now = qint64(0)]() mutable { return now += 10000; });
+    world.LogIn();
+    world.link->Feed(":Me!u@h JOIN #c\r\n");
+    world.link->TakeLines();
+    world.link->Feed(":ann!a@h PRIVMSG Me :!fileserve\r\n");
+    const QByteArrayList whileOff = world.link->TakeLines();
+    EXPECT_TRUE(whileOff.isEmpty()) << whileOff.join('|').toStdString(); // off: nothing
+    server.SetOn(true);
+    world.link->Feed(":ann!a@h PRIVMSG #c :!FileServe now\r\n");
+    world.link->Feed(":ann!a@h PRIVMSG Me :!fileserve\r\n");
+    world.link->Feed(":bob!b@h PRIVMSG #c :!FileServe\r\n");
+    QByteArrayList sent;
+    ASSERT_TRUE(WaitUntil([&] { return (sent += world.link->TakeLines()).size() >= 4; }))
+        << sent.join('|').toStdString();
+    ASSERT_EQ(sent.size(), 4);
+    EXPECT_EQ(sent[0], "NOTICE ann :DCC Chat (127.0.0.1)");
+    EXPECT_TRUE(sent[1].startsWith("PRIVMSG ann :\x01"
+                                   "DCC CHAT chat 2130706433 "));
+    EXPECT_TRUE(sent[3].startsWith("PRIVMSG bob :\x01"
+                                   "DCC CHAT chat 2130706433 "));
+    const quint16 port = quint16(sent[1].mid(sent[1].lastIndexOf(' ') + 1).chopped(1).toUInt());
+
+    QTcpSocket ann;
+    ann.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(WaitUntil([&] { return world.client->Chats().FindDccChat("ann") != nullptr; }));
+    ann.write("dir\r\n");
+    ASSERT_TRUE(WaitUntil([&] { return ann.canReadLine(); }));
+    const QString shared = QDir(world.folder.Path() + "/fileserver/shared").canonicalPath();
+    EXPECT_EQ(ann.readLine(), "\x02" + shared.toLower().toUtf8() + "/\x02\r\n");
+
+    world.link->events.disconnected(QString());
+    EXPECT_FALSE(server.Settings().on);
 }
 
 // What the window installs into the core is there while it lives and gone with it: a

@@ -42,6 +42,24 @@ QByteArray OfferLine(const QByteArray& nick, quint16 port) {
     return ":" + nick + "!u@h PRIVMSG Me :\x01" + ChatOfferBody(port) + "\x01";
 }
 
+// The file server as DCC chats see it: what it was handed, answered with a line of its own.
+class RecordingFileServer final : public FileServerChats {
+public:
+    int MaxUsers() const override { return maxUsers; }
+    void StartFileServerChat(Tpickeritem& chat, DccChatWriter& connection) override {
+        started.append(chat.nick);
+        connection.WriteDccChat(chat, "welcome\r\n");
+    }
+    void HandleFileServerCommand(const QByteArray& line, Tpickeritem& chat,
+                                 DccChatWriter& connection) override {
+        commands.append(chat.nick + " " + line);
+        connection.WriteDccChat(chat, "you said " + line + "\r\n");
+    }
+    int maxUsers = 5;
+    QByteArrayList started;
+    QByteArrayList commands;
+};
+
 class DccChatsTest : public ChatFixture {
 protected:
     DccChatsTest() {
@@ -59,7 +77,8 @@ protected:
             return name == u"ding.wav" ? QStringLiteral("/sounds/ding.wav") : QString();
         };
         dcc = std::make_unique<DccChats>(registry, status, events, server, server, ports, prompt,
-                                         player, std::move(hooks), [this] { return nowMs; });
+                                         player, fileServer, std::move(hooks),
+                                         [this] { return nowMs; });
     }
 
     // A peer that offers a chat: we connect to it.
@@ -79,6 +98,7 @@ protected:
     DccPorts ports;
     RecordingPrompt prompt;
     RecordingPlayer player;
+    RecordingFileServer fileServer;
     QByteArrayList ignored;
     std::unique_ptr<DccChats> dcc;
 };
@@ -230,6 +250,61 @@ TEST_F(DccChatsTest, UntakenOffersLapseAndFreeTheirPort) {
     dcc->HandleDccChatOffer("Bob", "u@h", ChatOfferBody(port), OfferLine("Bob", port));
     ASSERT_TRUE(WaitUntil([&] { return dcc->PendingCount() == 0; }));
     EXPECT_EQ(status.Lines().last(), "Bob Requested a DCC Chat but can't be found.");
+}
+
+// The port of the last offer sent, as the peer would read it.
+quint16 LastOfferPort(const QByteArrayList& sent) {
+    const QByteArray offer = sent.last();
+    return quint16(offer.mid(offer.lastIndexOf(' ') + 1).chopped(1).toUInt());
+}
+
+TEST_F(DccChatsTest, FileServerChatsGoToTheFileServerUpToItsLimit) {
+    fileServer.maxUsers = 2;
+    dcc->OfferDccChat("Ann", true);
+    const quint16 annPort = LastOfferPort(sent);
+    dcc->OfferDccChat("Bob", true);
+    EXPECT_TRUE(status.Lines().filter("Requesting").isEmpty());
+    EXPECT_EQ(dcc->FileServerChatCount(), 2);
+    // The third user asking gets a plain chat.
+    dcc->OfferDccChat("Cid", true);
+    const quint16 cidPort = LastOfferPort(sent);
+    EXPECT_EQ(status.Last(), "Requesting DCC Chat with Cid....");
+    EXPECT_EQ(dcc->FileServerChatCount(), 2);
+    // Every offer asked for by a peer is an answer, in the automatic lane.
+    EXPECT_EQ(server.lanes, QList<SendLane>(6, SendLane::Automatic));
+
+    QTcpSocket ann;
+    ann.connectToHost(QHostAddress::LocalHost, annPort);
+    ASSERT_TRUE(WaitUntil([&] { return ann.bytesAvailable() > 0; }));
+    EXPECT_EQ(fileServer.started, QByteArrayList{"Ann"});
+    EXPECT_EQ(ann.readAll(), "welcome\r\n");
+    // Connected, Ann still counts.
+    EXPECT_EQ(dcc->FileServerChatCount(), 2);
+    dcc->OfferDccChat("Dan", true);
+    EXPECT_EQ(status.Last(), "Requesting DCC Chat with Dan....");
+
+    ann.write("dir\r\n");
+    ASSERT_TRUE(WaitUntil([&] { return ann.bytesAvailable() > 0; }));
+    EXPECT_EQ(ann.readAll(), "you said dir\r\n");
+    EXPECT_EQ(Lines(registry.FindDccChat("Ann")), QStringList{"<Ann> dir"});
+
+    // A plain chat's lines stay the chat's own.
+    QTcpSocket cid;
+    cid.connectToHost(QHostAddress::LocalHost, cidPort);
+    Tpickeritem* cidChat = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (cidChat = registry.FindDccChat("Cid")) != nullptr; }));
+    cid.write("dir\r\n");
+    ASSERT_TRUE(WaitUntil([&] { return Lines(cidChat).size() == 1; }));
+    EXPECT_EQ(fileServer.started, QByteArrayList{"Ann"});
+    EXPECT_EQ(fileServer.commands, QByteArrayList{"Ann dir"});
+
+    // Ann leaves: there is room again.
+    ann.disconnectFromHost();
+    ASSERT_TRUE(WaitUntil([&] { return dcc->FileServerChatCount() == 1; }));
+    const qsizetype statusLines = status.Lines().size();
+    dcc->OfferDccChat("Eve", true);
+    EXPECT_EQ(status.Lines().size(), statusLines);
+    EXPECT_EQ(dcc->FileServerChatCount(), 2);
 }
 
 } // namespace

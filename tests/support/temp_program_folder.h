@@ -12,7 +12,7 @@ class TempProgramFolder {
 public:
     TempProgramFolder() {
         for (const char* sub : {"scripts/objects", "themes", "posters", "fileserver",
-                                "Received Files", "sounds", "logs"})
+                                "fileserver/shared", "Received Files", "sounds", "logs"})
             QDir(dir_.path()).mkpath(QString::fromLatin1(sub));
     }
 

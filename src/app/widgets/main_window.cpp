@@ -29,6 +29,7 @@
 #include "chat/widgets/tpickerpanel.h"
 #include "dcc/widgets/dcc_file_prompt_box.h"
 #include "dcc/widgets/dcc_page.h"
+#include "dcc/widgets/file_server_page.h"
 #include "handlers/entry_sender.h"
 #include "handlers/widgets/ban_list_window.h"
 #include "servers/server_list.h"
@@ -218,6 +219,8 @@ void MainWindow::BuildPages() {
     soundsPage_ = holder(QStringLiteral("Sounds"), QStyle::SP_MediaVolume);
     dccPage_ = holder(QStringLiteral("DCC"), QStyle::SP_ArrowRight);
     themesPage_ = holder(QStringLiteral("Themes"), QStyle::SP_DesktopIcon);
+    AddSettingsPage(QStringLiteral("File Server"), new FileServerPage(client_.FileService()),
+                    style()->standardIcon(QStyle::SP_DirOpenIcon));
     miscPage_ = holder(QStringLiteral("Misc"), QStyle::SP_DesktopIcon);
     serverInfo_ = new ServerInfoPage(client_.Session());
     AddSettingsPage(QStringLiteral("Server Info"), serverInfo_,
