@@ -58,11 +58,41 @@ void ChannelList::StopWaiting() {
     batchTimer_.stop();
 }
 
-bool ChannelList::Less(int a, int b) const {
-    const QByteArray& left = rows_[size_t(a)];
-    const QByteArray& right = rows_[size_t(b)];
-    const int order = qstrnicmp(left.constData(), left.size(), right.constData(), right.size());
-    return order != 0 ? order < 0 : a < b;
+namespace {
+
+quint8 LowerAscii(char c) {
+    return quint8(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+}
+
+// Byte order with ASCII letters folded, a shorter text before its longer continuations.
+int CompareFolded(const QByteArray& a, const QByteArray& b) {
+    const qsizetype common = qMin(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const quint8 left = LowerAscii(a[i]);
+        const quint8 right = LowerAscii(b[i]);
+        if (left != right)
+            return left < right ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+} // namespace
+
+ChannelList::Entry ChannelList::MakeEntry(int row) const {
+    // Padding with zero bytes keeps a shorter text first; equal prefixes fall back to the
+    // whole texts.
+    const QByteArray& text = rows_[size_t(row)];
+    quint64 prefix = 0;
+    for (qsizetype i = 0; i < 8; ++i)
+        prefix = prefix << 8 | (i < text.size() ? LowerAscii(text[i]) : 0);
+    return Entry{prefix, row};
+}
+
+bool ChannelList::Less(const Entry& a, const Entry& b) const {
+    if (a.prefix != b.prefix)
+        return a.prefix < b.prefix;
+    const int order = CompareFolded(rows_[size_t(a.row)], rows_[size_t(b.row)]);
+    return order != 0 ? order < 0 : a.row < b.row;
 }
 
 void ChannelList::BeginChannelList(int channelCountHint) {
@@ -92,7 +122,7 @@ void ChannelList::AddChannelListRow(const QByteArray& row) {
         return; // counted, so "N of M" tells that not all are shown
     rows_.push_back(row);
     if (PassesFilter(filter_, row)) {
-        pending_.push_back(int(rows_.size() - 1));
+        pending_.push_back(MakeEntry(int(rows_.size() - 1)));
         ++shownCount_;
     }
     StartBatchTimer();
@@ -108,9 +138,9 @@ void ChannelList::StartBatchTimer() {
 void ChannelList::MergePending() {
     if (pending_.empty())
         return;
-    const auto less = [this](int a, int b) { return Less(a, b); };
+    const auto less = [this](const Entry& a, const Entry& b) { return Less(a, b); };
     std::sort(pending_.begin(), pending_.end(), less);
-    std::vector<int> merged;
+    std::vector<Entry> merged;
     merged.reserve(shown_.size() + pending_.size());
     std::merge(shown_.begin(), shown_.end(), pending_.begin(), pending_.end(),
                std::back_inserter(merged), less);
@@ -200,7 +230,7 @@ void ChannelList::RefilterSlice(quint64 generation) {
     slice.start();
     while (refilterNext_ < rows_.size()) {
         if (PassesFilter(filter_, rows_[refilterNext_])) {
-            pending_.push_back(int(refilterNext_));
+            pending_.push_back(MakeEntry(int(refilterNext_)));
             ++shownCount_;
         }
         ++refilterNext_;

@@ -62,7 +62,7 @@ public:
     // Rows of the shown list, in list order (the view's rows).
     qsizetype ShownCount() const { return qsizetype(shown_.size()); }
     const QByteArray& ShownRow(qsizetype index) const {
-        return rows_[size_t(shown_[size_t(index)])];
+        return rows_[size_t(shown_[size_t(index)].row)];
     }
     qsizetype StoredCount() const { return qsizetype(rows_.size()); }
     // The gauge and the counts of "N of M Channels shown".
@@ -101,7 +101,14 @@ signals:
 private:
     enum class Phase { Idle, Requested, Filling, ReFiltering };
 
-    bool Less(int a, int b) const;
+    // A shown row: its index into rows_, and its first eight bytes folded to lower case as
+    // one number, which decides most comparisons without touching the row's text.
+    struct Entry {
+        quint64 prefix;
+        int row;
+    };
+    Entry MakeEntry(int row) const;
+    bool Less(const Entry& a, const Entry& b) const;
     void NoteReply();
     void StartBatchTimer();
     void MergePending();
@@ -119,8 +126,8 @@ private:
     ChannelListFilter filter_;
 
     std::vector<QByteArray> rows_; // the last exchange, arrival order
-    std::vector<int> shown_;       // indices into rows_, sorted
-    std::vector<int> pending_;     // accepted, not yet sorted into shown_
+    std::vector<Entry> shown_;     // sorted
+    std::vector<Entry> pending_;   // accepted, not yet sorted into shown_
     Phase phase_ = Phase::Idle;
     quint64 generation_ = 0;
     size_t refilterNext_ = 0;
