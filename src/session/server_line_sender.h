@@ -12,10 +12,12 @@ class ServerLineSender {
 public:
     virtual void SendServerLine(const QByteArray& line, SendLane lane) = 0;
     // A line that holds the moment it goes (a CTCP PING's time stamp, whose echo gives the
-    // round trip): made as it leaves the send queue, so its wait there is not counted. A
-    // sender without a queue makes it at once.
-    virtual void SendTimedLine(const SendQueue::LineMaker& makeLine, SendLane lane) {
+    // round trip; a DCC offer, whose time-out runs from then): made once, as it leaves the
+    // send queue, so its wait there is not counted. A sender without a queue makes it at
+    // once. False when the line will never go (its lane was full, or no connection).
+    virtual bool SendTimedLine(const SendQueue::LineMaker& makeLine, SendLane lane) {
         SendServerLine(makeLine(), lane);
+        return true;
     }
 
 protected:

@@ -322,12 +322,15 @@ void IrcSession::SendServerLine(const QByteArray& line, SendLane lane) {
         PumpSendQueue();
 }
 
-void IrcSession::SendTimedLine(const SendQueue::LineMaker& makeLine, SendLane lane) {
+bool IrcSession::SendTimedLine(const SendQueue::LineMaker& makeLine, SendLane lane) {
     if (!connected_)
-        return;
+        return false;
     const SendQueue::LineMaker wired = [makeLine] { return WireLine(makeLine()); };
-    if (sendQueue_.Push(wired(), lane, nowMs_(), wired))
-        PumpSendQueue();
+    // Nothing stands in for the line while it waits: the maker runs once, as it leaves.
+    if (!sendQueue_.Push(QByteArray(), lane, nowMs_(), wired))
+        return false;
+    PumpSendQueue();
+    return true;
 }
 
 void IrcSession::PumpSendQueue() {

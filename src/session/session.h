@@ -111,7 +111,7 @@ public:
     void SendServerLine(const QString& line) { SendServerLine(line.toUtf8()); }
     void SendServerLine(const char* line) { SendServerLine(QByteArray(line)); }
     // The same for a line made again as it leaves the queue (ServerLineSender).
-    void SendTimedLine(const SendQueue::LineMaker& makeLine, SendLane lane) override;
+    bool SendTimedLine(const SendQueue::LineMaker& makeLine, SendLane lane) override;
 
     // The nickname after nick in the nickname list (wrapping), or the first one.
     QString NextNick(const QString& nick) const;
