@@ -1,6 +1,5 @@
 #pragma once
 
-#include "interfaces/dcc_file_offerer.h"
 #include "interfaces/sound_device.h"
 
 namespace norvu {
@@ -13,11 +12,6 @@ public:
     void Play(const QString&) override {}
     void Stop() override {}
     bool IsPlaying() const override { return false; }
-};
-
-class NoDccFileOffers final : public DccFileOfferer {
-public:
-    void OfferFile(const QByteArray&, const QString&, const QString&) override {}
 };
 
 } // namespace norvu

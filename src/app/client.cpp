@@ -17,6 +17,7 @@
 #include "dcc/dcc_chats.h"
 #include "dcc/dcc_ports.h"
 #include "dcc/dcc_receives.h"
+#include "dcc/dcc_sends.h"
 #include "dcc/file_server.h"
 #include "handlers/channel_replies.h"
 #include "handlers/ctcp_replies.h"
@@ -49,9 +50,9 @@ Client::Client(const QString& programFolder, std::unique_ptr<ServerLink> link,
       eventSounds_(later.wavePlayer ? *later.wavePlayer : silentWavePlayer_,
                    later.midiPlayer ? *later.midiPlayer : silentMidiPlayer_),
       soundPlayer_(later.soundPlayer ? *later.soundPlayer : eventSounds_),
-      dccFileOfferer_(later.dccFileOfferer ? *later.dccFileOfferer : noDccFileOffers_),
-      dccChatWriterOverride_(later.dccChatWriter), dccChatOffererOverride_(later.dccChatOfferer),
-      hostResolverOverride_(later.hostResolver), floodClock_(std::move(later.floodClockMs)),
+      dccFileOffererOverride_(later.dccFileOfferer), dccChatWriterOverride_(later.dccChatWriter),
+      dccChatOffererOverride_(later.dccChatOfferer), hostResolverOverride_(later.hostResolver),
+      floodClock_(std::move(later.floodClockMs)),
       channelListClock_(std::move(later.channelListClock)) {
     if (!link)
         link = std::make_unique<SocketLink>();

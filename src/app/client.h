@@ -11,6 +11,7 @@
 #include "dcc/dcc_chat_prompt.h"
 #include "dcc/dcc_file_prompt.h"
 #include "interfaces/dcc_chat_writer.h"
+#include "interfaces/dcc_file_offerer.h"
 #include "interfaces/dcc_offer_handler.h"
 #include "interfaces/user_ignorer.h"
 #include "interfaces/user_line_gates.h"
@@ -34,6 +35,7 @@ class CtcpReplies;
 class CtcpRequests;
 class DccChats;
 class DccReceives;
+class DccSends;
 class DccPorts;
 class FileServer;
 class HostLookup;
@@ -132,6 +134,8 @@ public:
     FileServer& FileService() { return *fileServer_; }
     // Files offered to us: the transfers and the rows of the "Receiving" page.
     DccReceives& DccReceiveList() { return *dccReceives_; }
+    // Files we offer: the transfers and the rows of the "Sending" page.
+    DccSends& DccSendList() { return *dccSends_; }
     // The window's "Receiving File" question; null when the window goes (offers are then
     // rejected).
     void SetDccFilePrompt(DccFilePrompt* prompt) { dccFilePrompt_.SetTarget(prompt); }
@@ -193,6 +197,7 @@ private:
     void WirePosters();
     void WireDcc();
     void WireDccReceives();
+    void WireDccSends();
     void WireFileServer();
     // A message that may be the file server's keyword: offers its chat to the sender.
     void OfferFileServer(const QByteArray& nick, const QByteArray& text);
@@ -204,9 +209,19 @@ private:
     SilentSoundDevice silentWavePlayer_;
     SilentSoundDevice silentMidiPlayer_;
     EventSounds eventSounds_;
-    NoDccFileOffers noDccFileOffers_;
+    // Offers files others ask for: the DCC sends, or what a test put in their place.
+    class FileOffers final : public DccFileOfferer {
+    public:
+        explicit FileOffers(Client& client) : client_(client) {}
+        void OfferFile(const QByteArray& nick, const QString& fileName,
+                       const QString& folder) override;
+
+    private:
+        Client& client_;
+    };
     SoundPlayer& soundPlayer_;
-    DccFileOfferer& dccFileOfferer_;
+    DccFileOfferer* dccFileOffererOverride_; // null: dccSends_ offers
+    FileOffers dccFileOfferer_{*this};
     DccChatWriter* dccChatWriterOverride_;     // null: dccChats_ writes
     DccChatOfferer* dccChatOffererOverride_;   // null: dccChats_ offers
     HostResolver* hostResolverOverride_;       // null: dnsLookup_ resolves
@@ -254,6 +269,8 @@ private:
     FilterList<DccOfferHandler>::Registration dccChatRegistration_;
     std::unique_ptr<DccReceives> dccReceives_;
     FilterList<DccOfferHandler>::Registration dccReceiveRegistration_;
+    std::unique_ptr<DccSends> dccSends_;
+    FilterList<DccOfferHandler>::Registration dccSendRegistration_;
     std::unique_ptr<EntrySender> entry_;
     std::unique_ptr<PosterChoice> posters_;
     std::unique_ptr<Scripts> scripts_;

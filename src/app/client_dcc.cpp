@@ -9,6 +9,7 @@
 #include "dcc/dcc_chats.h"
 #include "dcc/dcc_ports.h"
 #include "dcc/dcc_receives.h"
+#include "dcc/dcc_sends.h"
 #include "dcc/file_server.h"
 #include "handlers/ctcp_requests.h"
 #include "handlers/sound_requests.h"
@@ -45,6 +46,7 @@ void Client::WireDcc() {
     dccChatRegistration_ = ctcpRequests_->DccHandlers().Add(*dccChats_, 0);
 
     WireDccReceives();
+    WireDccSends();
 
     session->HousekeepingSteps().Append(QStringLiteral("dcc chat timeouts"),
                                         [this] { dccChats_->CheckDccTimeouts(); });
@@ -58,6 +60,11 @@ void Client::WireDcc() {
                            [this] { dccChats_->EndSession(); });
     shutdown_.InsertBefore(QStringLiteral("free chats"), QStringLiteral("stop dcc receives"),
                            [this] { dccReceives_->StopAllReceives(); });
+    session->EndSteps().InsertBefore(QStringLiteral("remove chats"),
+                                     QStringLiteral("stop dcc sends"),
+                                     [this] { dccSends_->StopAllSends(); });
+    shutdown_.InsertBefore(QStringLiteral("free chats"), QStringLiteral("stop dcc sends"),
+                           [this] { dccSends_->StopAllSends(); });
 }
 
 void Client::WireDccReceives() {
@@ -79,6 +86,24 @@ void Client::WireDccReceives() {
     dccReceives_ = std::make_unique<DccReceives>(events_, *session, *session, dccFilePrompt_,
                                                  std::move(hooks));
     dccReceiveRegistration_ = ctcpRequests_->DccHandlers().Add(*dccReceives_, 1);
+}
+
+void Client::WireDccSends() {
+    IrcSession* session = session_.get();
+    DccSends::Hooks hooks;
+    hooks.localAddress = [session] { return session->Link().LocalAddress(); };
+    // Sends share the chats' ports: no two offers advertise the same one.
+    dccSends_ =
+        std::make_unique<DccSends>(events_, *session, *session, *dccPorts_, std::move(hooks));
+    dccSendRegistration_ = ctcpRequests_->DccHandlers().Add(*dccSends_, 2);
+}
+
+void Client::FileOffers::OfferFile(const QByteArray& nick, const QString& fileName,
+                                   const QString& folder) {
+    if (client_.dccFileOffererOverride_)
+        client_.dccFileOffererOverride_->OfferFile(nick, fileName, folder);
+    else if (client_.dccSends_)
+        client_.dccSends_->OfferFile(nick, fileName, folder);
 }
 
 void Client::AskDccChat(const QByteArray& nick) {

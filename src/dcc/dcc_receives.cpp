@@ -122,7 +122,7 @@ void DccReceives::Answered(const QByteArray& nick, const QByteArray& address,
         if (!position) {
             DccReceiveRow row = NewRow(nick, name, offer.size);
             row.status = QStringLiteral("Error: Can't Create File  ") + path;
-            rows_.prepend(row);
+            rows_.Prepend(row);
             return;
         }
         // The user asked for it: the request goes in the user's lane, never dropped.
@@ -197,12 +197,12 @@ void DccReceives::StartReceive(const QByteArray& nick, const QString& fileName,
                                  [this](const QString& p) { return IsBeingWritten(p); });
     if (!path) {
         row.status = QStringLiteral("Error: Can't Create File  ") + InFolder(folder, fileName);
-        rows_.prepend(row);
+        rows_.Prepend(row);
         return;
     }
     row.fileName = QFileInfo(*path).fileName();
     row.live = true;
-    rows_.prepend(row);
+    rows_.Prepend(row);
 
     auto transfer = std::make_unique<Transfer>();
     transfer->id = row.id;
@@ -428,20 +428,17 @@ const QList<DccReceiveRow>& DccReceives::Rows() {
     for (const auto& transfer : transfers_)
         if (DccReceiveRow* row = FindRow(transfer->id))
             UpdateProgress(*transfer, *row);
-    return rows_;
+    return rows_.All();
 }
 
 void DccReceives::RemoveRow(quint64 id) {
     if (Transfer* transfer = Find(id))
         Finish(*transfer, QString(), std::nullopt);
-    rows_.removeIf([id](const DccReceiveRow& row) { return row.id == id; });
+    rows_.Remove(id);
 }
 
 void DccReceives::RemoveDeadRows() {
-    rows_.removeIf([](const DccReceiveRow& row) {
-        return !row.live && (row.status.startsWith(u"Done.") || row.status.startsWith(u"Timeout") ||
-                             row.status.startsWith(u"Transfer"));
-    });
+    rows_.RemoveDead();
 }
 
 void DccReceives::StopAllReceives() {
@@ -461,7 +458,7 @@ void DccReceives::StopAllReceives() {
 
 DccReceiveRow DccReceives::NewRow(const QByteArray& nick, const QString& fileName, quint64 size) {
     DccReceiveRow row;
-    row.id = nextId_++;
+    row.id = rows_.NextId();
     row.from = Text(nick);
     row.fileName = fileName;
     row.size = QString::number(size);
@@ -476,10 +473,7 @@ DccReceives::Transfer* DccReceives::Find(quint64 id) {
 }
 
 DccReceiveRow* DccReceives::FindRow(quint64 id) {
-    for (DccReceiveRow& row : rows_)
-        if (row.id == id)
-            return &row;
-    return nullptr;
+    return rows_.Find(id);
 }
 
 bool DccReceives::IsBeingWritten(const QString& path) const {

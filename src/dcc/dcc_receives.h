@@ -5,6 +5,7 @@
 #include "dcc/dcc_file_prompt.h"
 #include "dcc/dcc_offer.h"
 #include "dcc/dcc_offer_queue.h"
+#include "dcc/dcc_row_list.h"
 #include "interfaces/dcc_offer_handler.h"
 #include "session/own_nick_source.h"
 #include "session/server_line_sender.h"
@@ -136,8 +137,7 @@ private:
     const DccClock clock_;
     std::vector<std::unique_ptr<Transfer>> transfers_;
     std::vector<ResumeRequest> resumeRequests_;
-    QList<DccReceiveRow> rows_;
-    quint64 nextId_ = 1;
+    DccRowList<DccReceiveRow> rows_;
     DccOfferQueue queue_;
     QByteArray asking_; // key of the offer the prompt is open for; empty when none
     QTimer ticker_;

@@ -10,6 +10,7 @@
 #include "support/fake_link_client.h"
 #include "support/fake_server_side.h"
 #include "support/wait_until.h"
+#include "tree_rows.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -23,13 +24,6 @@
 
 namespace norvu::test {
 namespace {
-
-QStringList RowTexts(const QTreeWidget& list, int row) {
-    QStringList texts;
-    for (int c = 0; c < list.columnCount(); ++c)
-        texts.append(list.topLevelItem(row)->text(c));
-    return texts;
-}
 
 class ReceivingPageTest : public ::testing::Test {
 protected:

@@ -6,6 +6,7 @@
 #include "app/widgets/main_window.h"
 #include "chat/chat_registry.h"
 #include "dcc/dcc_receives.h"
+#include "dcc/dcc_sends.h"
 #include "dcc/file_server.h"
 #include "handlers/entry_sender.h"
 #include "handlers/inquiries.h"
@@ -31,11 +32,12 @@ TEST(Wiring, EveryStepListHoldsItsStepsInOrder) {
         (QStringList{"program folder", "welcome", "read settings", "load script", "load poster",
                      "nicknames and recent servers", "ignore list", "notify list",
                      "favourite channels", "event sounds", "load server list"}));
-    EXPECT_EQ(client.ShutdownSteps().Names(),
-              (QStringList{"shutting down", "end raw logging", "quit", "event sound links",
-                           "save server list", "save ignore list", "save notify list",
-                           "save favourite channels", "remember script", "write settings",
-                           "close dcc chats", "stop dcc receives", "free chats"}));
+    EXPECT_EQ(
+        client.ShutdownSteps().Names(),
+        (QStringList{"shutting down", "end raw logging", "quit", "event sound links",
+                     "save server list", "save ignore list", "save notify list",
+                     "save favourite channels", "remember script", "write settings",
+                     "close dcc chats", "stop dcc receives", "stop dcc sends", "free chats"}));
     EXPECT_EQ(
         session.LoginSteps().Names(),
         (QStringList{"connecting event", "ready", "record recent server", "notify check",
@@ -47,7 +49,7 @@ TEST(Wiring, EveryStepListHoldsItsStepsInOrder) {
                            "remember first nick", "forget dns lookup", "close connection",
                            "reset notify entries", "clear server text", "end raw logging",
                            "stop ident", "file server off", "close dcc chats", "stop dcc receives",
-                           "remove chats", "picker first row"}));
+                           "stop dcc sends", "remove chats", "picker first row"}));
 }
 
 TEST(Wiring, EveryReplyRowAndTheUserLineHandlerAreInstalled) {
@@ -195,6 +197,42 @@ TEST(Wiring, TheWindowsConnectionsGoWithIt) {
     window.reset();
     EXPECT_EQ(client.Inquiry().BanListChoosers().Count(), 0);
     EXPECT_TRUE(client.Session().Connect("irc.test", "6667", "Test - irc").isEmpty());
+}
+
+} // namespace norvu::test
+
+namespace norvu::test {
+
+// Without a stand-in, a sound request is offered by the DCC sends, whose resume answers
+// come from the CTCP handling, and the session's end stops them.
+TEST(Wiring, FileRequestsAndResumesReachTheSendsWhichEndWithTheSession) {
+    FakeLinkClient world;
+    ASSERT_TRUE(world.folder.Write("sounds/bell.wav", "RIFF"));
+    SoundSettings& sound = world.client->SettingsFile().Values().sound;
+    sound.pDefaultSoundPath = world.folder.FilePath("sounds");
+    sound.rAccept = true;
+    // No pacing: the automatic lane's lines go at once.
+    world.Session().SetClock([now = qint64(0)]() mutable { return now += 10000; });
+    world.LogIn();
+    world.link->TakeLines();
+    world.link->Feed(":bob!b@h PRIVMSG Me :!Me bell.wav\r\n");
+    DccSends& sends = world.client->DccSendList();
+    ASSERT_EQ(sends.LiveCount(), 1);
+    const QByteArrayList offer = world.link->TakeLines();
+    ASSERT_EQ(offer.size(), 2);
+    const QList<QByteArray> words = offer[1].chopped(1).split(' ');
+    const QByteArray port = words.value(words.size() - 2);
+    EXPECT_TRUE(offer[1].startsWith("PRIVMSG bob :\x01"
+                                    "DCC SEND bell.wav 2130706433 "));
+
+    world.link->Feed(":bob!b@h PRIVMSG Me :\x01"
+                     "DCC RESUME bell.wav " +
+                     port + " 2\x01\r\n");
+    EXPECT_EQ(world.link->TakeLines(), (QByteArrayList{"PRIVMSG bob :\x01"
+                                                       "DCC ACCEPT bell.wav " +
+                                                       port + " 2\x01"}));
+    world.link->events.disconnected(QString());
+    EXPECT_EQ(sends.LiveCount(), 0);
 }
 
 } // namespace norvu::test

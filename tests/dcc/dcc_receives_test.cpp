@@ -3,11 +3,11 @@
 #include "dcc/offer_lines.h"
 #include "dcc/scripted_sender.h"
 #include "support/fake_server_side.h"
+#include "support/random_bytes.h"
 #include "support/wait_until.h"
 
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -32,14 +32,6 @@ public:
     QList<DccFileQuestion> asked;
     Done answer;
 };
-
-QByteArray RandomBytes(qsizetype size) {
-    QByteArray bytes(size, Qt::Uninitialized);
-    QRandomGenerator generator(7);
-    for (char& c : bytes)
-        c = char(generator.generate());
-    return bytes;
-}
 
 QByteArray SendBody(const QByteArray& name, quint16 port, quint64 size) {
     return "DCC SEND " + name + " " + QByteArray::number(kLoopback) + " " +
@@ -104,7 +96,7 @@ protected:
 };
 
 TEST_F(DccReceivesTest, ReceivesUnderTheLastNameComponentWithWholeRisingAcknowledgements) {
-    const QByteArray data = RandomBytes(3 * 1024 * 1024 + 17);
+    const QByteArray data = RandomBytes(3 * 1024 * 1024 + 17, 7);
     ScriptedSender sender(data, quint64(data.size()));
     Offer("Ann", "../../evil.bin", sender.Port(), quint64(data.size()));
     ASSERT_TRUE(WaitForStatus(QStringLiteral("Done.")));
@@ -180,7 +172,7 @@ TEST_F(DccReceivesTest, AWriteErrorIsReportedAndNeverDone) {
     small.rlim_cur = 64 * 1024;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
 
-    const QByteArray data = RandomBytes(1024 * 1024);
+    const QByteArray data = RandomBytes(1024 * 1024, 7);
     ScriptedSender sender(data, quint64(data.size()));
     Offer("Ann", "big", sender.Port(), quint64(data.size()));
     const bool ended = WaitUntil([&] {
@@ -253,7 +245,7 @@ TEST_F(DccReceivesTest, AResumePastFourGibibytesWrapsTheAcknowledgements) {
     local.close();
 
     inboundAction = 1;
-    const QByteArray tail = RandomBytes(qsizetype(size - position));
+    const QByteArray tail = RandomBytes(qsizetype(size - position), 7);
     ScriptedSender sender(tail, size);
     Offer("Ann", "disk.img", sender.Port(), size);
     prompt.Answer(DccFileAnswer::Resume, folder);

@@ -8,6 +8,7 @@
 #include "chat/widgets/chat_area.h"
 #include "dcc/dcc_chats.h"
 #include "dcc/widgets/dcc_receive_page.h"
+#include "dcc/widgets/dcc_send_page.h"
 #include "handlers/entry_sender.h"
 #include "session/session.h"
 
@@ -139,8 +140,8 @@ QWidget* ChatPages::BuildFilesPage() {
     QWidget* page = GroupPage(QStringLiteral("Files"), QString());
     auto* tabs = new QTabWidget(page);
     tabs->setObjectName(QStringLiteral("filetabs"));
-    tabs->addTab(new QLabel(QStringLiteral("Files you send are listed here."), tabs),
-                 QStringLiteral("Sending"));
+    sendPage_ = new DccSendPage(client_.DccSendList(), tabs);
+    tabs->addTab(sendPage_, QStringLiteral("Sending"));
     receivePage_ = new DccReceivePage(client_.DccReceiveList(), tabs);
     tabs->addTab(receivePage_, QStringLiteral("Receiving"));
     TabsInPlaceOfStretch(page, tabs);

@@ -14,6 +14,7 @@ class ChatArea;
 class ChatRegistry;
 class Client;
 class DccReceivePage;
+class DccSendPage;
 class FavouriteChannelsPage;
 struct Tpickeritem;
 
@@ -33,7 +34,8 @@ public:
     // The "DCC Chat" page's field and its "Do" button's action.
     QLineEdit* DccChatField() const { return dccField_; }
     void DccChatDo();
-    // The "Files" page's "Receiving" tab.
+    // The "Files" page's "Sending" and "Receiving" tabs.
+    DccSendPage* SendPage() const { return sendPage_; }
     DccReceivePage* ReceivePage() const { return receivePage_; }
     // The "Public Chat" page's "Channel List" and "Favorite Channels" tabs.
     ChannelListPage* ChannelListTab() const { return channelListPage_; }
@@ -54,6 +56,7 @@ private:
     std::unique_ptr<WidgetChatWindowFactory> factory_;
     QLineEdit* privateField_ = nullptr;
     QLineEdit* dccField_ = nullptr;
+    DccSendPage* sendPage_ = nullptr;
     DccReceivePage* receivePage_ = nullptr;
     ChannelListPage* channelListPage_ = nullptr;
     FavouriteChannelsPage* favouritesPage_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "base/guard.h"
 #include "dcc/dcc_receives.h"
+#include "dcc/widgets/dcc_transfer_list.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,13 +14,7 @@ namespace norvu {
 
 namespace {
 
-constexpr int kIdRole = Qt::UserRole;
-
-struct Column {
-    const char* title;
-    int width; // 0: the list's own
-    QString DccReceiveRow::*text;
-};
+using Column = DccTransferColumn<DccReceiveRow>;
 const Column kColumns[] = {
     {"From", 100, &DccReceiveRow::from},          {"FileName", 100, &DccReceiveRow::fileName},
     {"Completed", 80, &DccReceiveRow::completed}, {"Size", 100, &DccReceiveRow::size},
@@ -40,19 +35,8 @@ DccReceivePage::DccReceivePage(DccReceives& receives, QWidget* parent)
     buttons->addStretch(1);
     layout->addLayout(buttons);
 
-    list_ = new QTreeWidget(this);
+    list_ = NewDccTransferList(kColumns, this);
     list_->setObjectName(QStringLiteral("receivinglist"));
-    list_->setRootIsDecorated(false);
-    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    QStringList titles;
-    for (const Column& column : kColumns)
-        titles.append(QString::fromLatin1(column.title));
-    list_->setHeaderLabels(titles);
-    for (int i = 0; i < int(std::size(kColumns)); ++i)
-        if (kColumns[i].width > 0)
-            list_->setColumnWidth(i, kColumns[i].width);
     layout->addWidget(list_, 1);
 
     connect(remove_, &QPushButton::clicked, this, [this] { Guarded([&] { RemoveSelected(); }); });
@@ -67,33 +51,12 @@ DccReceivePage::DccReceivePage(DccReceives& receives, QWidget* parent)
 }
 
 void DccReceivePage::Refresh() {
-    const QList<DccReceiveRow>& rows = receives_.Rows();
-    // Items are matched to rows by id: two rows may read alike.
-    for (int i = list_->topLevelItemCount() - 1; i >= 0; --i) {
-        const quint64 id = list_->topLevelItem(i)->data(0, kIdRole).toULongLong();
-        if (std::none_of(rows.begin(), rows.end(),
-                         [id](const DccReceiveRow& row) { return row.id == id; }))
-            delete list_->takeTopLevelItem(i);
-    }
-    for (int i = 0; i < rows.size(); ++i) {
-        const DccReceiveRow& row = rows[i];
-        QTreeWidgetItem* item = list_->topLevelItem(i);
-        if (!item || item->data(0, kIdRole).toULongLong() != row.id) {
-            item = new QTreeWidgetItem;
-            item->setData(0, kIdRole, row.id);
-            list_->insertTopLevelItem(i, item);
-        }
-        for (int c = 0; c < int(std::size(kColumns)); ++c) {
-            const QString& text = row.*kColumns[c].text;
-            if (item->text(c) != text) // an unchanged text costs no repaint
-                item->setText(c, text);
-        }
-    }
+    ShowDccTransferRows(*list_, receives_.Rows(), kColumns);
 }
 
 void DccReceivePage::RemoveSelected() {
-    for (QTreeWidgetItem* item : list_->selectedItems())
-        receives_.RemoveRow(item->data(0, kIdRole).toULongLong());
+    for (const quint64 id : SelectedDccRows(*list_))
+        receives_.RemoveRow(id);
     Refresh();
 }
 
