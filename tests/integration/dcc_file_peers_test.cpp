@@ -8,11 +8,11 @@
 #include "support/irc_peer.h"
 #include "support/irssi_peer.h"
 #include "support/ngircd_server.h"
+#include "support/random_bytes.h"
 #include "support/temp_program_folder.h"
 #include "support/wait_until.h"
 #include "support/weechat_peer.h"
 
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -32,14 +32,6 @@ public:
 private:
     DccFileAnswer answer_;
 };
-
-QByteArray RandomBytes(qsizetype size) {
-    QByteArray bytes(size, Qt::Uninitialized);
-    QRandomGenerator generator(11);
-    for (char& c : bytes)
-        c = char(generator.generate());
-    return bytes;
-}
 
 // What an interrupted first attempt left behind, marked: a resume keeps it as it is, a
 // receive from the start would not.
@@ -103,7 +95,7 @@ TEST_F(DccFilePeers, WeechatsFileArrivesWhole) {
     if (!WeechatPeer::Available())
         GTEST_SKIP() << "weechat-headless is not installed";
     Start(0, "wee", [&](quint16 port) { return weechat.Start(port, QStringLiteral("wee")); });
-    const QByteArray bytes = RandomBytes(3 * 1024 * 1024 + 5);
+    const QByteArray bytes = RandomBytes(3 * 1024 * 1024 + 5, 11);
     weechat.Command(QStringLiteral("irc.server.t"),
                     QStringLiteral("/dcc send norvutest ") + Outgoing("photo.jpg", bytes));
     ASSERT_TRUE(WaitForDone()) << Status().toStdString();
@@ -113,7 +105,7 @@ TEST_F(DccFilePeers, WeechatsFileArrivesWhole) {
 TEST_F(DccFilePeers, APartialCopyIsResumedFromWeechat) {
     if (!WeechatPeer::Available())
         GTEST_SKIP() << "weechat-headless is not installed";
-    const QByteArray bytes = RandomBytes(2 * 1024 * 1024 + 999);
+    const QByteArray bytes = RandomBytes(2 * 1024 * 1024 + 999, 11);
     const QByteArray kept = MarkedPart(bytes, 700 * 1000);
     folder.Write(QStringLiteral("Received Files/song.ogg"), kept);
     Start(1, "wee", [&](quint16 port) { return weechat.Start(port, QStringLiteral("wee")); });
@@ -130,8 +122,8 @@ TEST_F(DccFilePeers, APartialCopyIsResumedFromWeechat) {
 TEST_F(DccFilePeers, IrssisNameWithBlanksArrivesWholeAndAPartialCopyIsResumed) {
     if (!IrssiPeer::Available())
         GTEST_SKIP() << "irssi or tmux is not installed";
-    const QByteArray whole = RandomBytes(1024 * 1024 + 3);
-    const QByteArray resumed = RandomBytes(1500 * 1000);
+    const QByteArray whole = RandomBytes(1024 * 1024 + 3, 11);
+    const QByteArray resumed = RandomBytes(1500 * 1000, 11);
     const QByteArray kept = MarkedPart(resumed, 500 * 1000);
     folder.Write(QStringLiteral("Received Files/second part.bin"), kept);
     Start(1, "irs", [&](quint16 port) { return irssi.Start(port, QStringLiteral("irs")); });

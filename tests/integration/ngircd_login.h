@@ -2,6 +2,7 @@
 
 #include "app/client.h"
 #include "session/session.h"
+#include "support/irc_peer.h"
 #include "support/wait_until.h"
 
 namespace norvu::test {
@@ -27,6 +28,18 @@ inline bool LogIn(Client& client, quint16 port) {
 // clock that moves on at every look lets every line go at once.
 inline void WithoutSendPacing(IrcSession& session, qint64 stepMs = 10000) {
     session.SetClock([now = qint64(0), stepMs]() mutable { return now += stepMs; });
+}
+
+// Waits until nick is on the test server (a peer started in another process logs in at its
+// own pace); false when it did not appear in time.
+inline bool WaitForNick(quint16 port, const QByteArray& nick) {
+    IrcPeer probe;
+    return probe.Connect(port, "probe") && WaitUntil(
+                                               [&] {
+                                                   probe.Send("ISON " + nick);
+                                                   return probe.WaitFor(" 303 probe :" + nick, 500);
+                                               },
+                                               15000);
 }
 
 } // namespace norvu::test
