@@ -16,15 +16,19 @@ class ChannelListTest : public ::testing::Test, public ChannelListWorld {};
 
 TEST_F(ChannelListTest, AFillOutOfOrderEndsSortedIgnoringCaseWithItsCounts) {
     Fill({"#zeta 5 :last", "#Alpha 9 :first", "#beta 3 :b", "broken", "#alpha 9 :first",
-          "#Alpha 9 :first", "#mid x :no count", "#BETA 2 :B"},
+          "#Alpha 9 :first", "#mid x :no count", "#BETA 2 :B", "#longname-b 1 :x",
+          "#LONGNAME-a 1 :x", "#longname 1 :x", "#_under 1 :x"},
          60000);
-    // By the whole text ignoring case, equal texts in arrival order; identical rows stay.
+    // By the whole text ignoring case (ASCII letters folded, so "_" comes before letters),
+    // equal texts in arrival order; identical rows stay. Names alike in their first eight
+    // bytes are told apart further on.
     EXPECT_EQ(ShownNames(),
-              QByteArrayList({"#Alpha", "#alpha", "#Alpha", "#BETA", "#beta", "#zeta"}));
-    EXPECT_EQ(list->Total(), 8);
-    EXPECT_EQ(list->Shown(), 6);
-    EXPECT_EQ(list->StoredCount(), 8);
-    EXPECT_EQ(status.Last(), "Channel List Ready (6 of 8 Channels shown).");
+              QByteArrayList({"#_under", "#Alpha", "#alpha", "#Alpha", "#BETA", "#beta",
+                              "#longname", "#LONGNAME-a", "#longname-b", "#zeta"}));
+    EXPECT_EQ(list->Total(), 12);
+    EXPECT_EQ(list->Shown(), 10);
+    EXPECT_EQ(list->StoredCount(), 12);
+    EXPECT_EQ(status.Last(), "Channel List Ready (10 of 12 Channels shown).");
     EXPECT_FALSE(list->Busy());
     EXPECT_EQ(list->Progress(), 60000);
     EXPECT_TRUE(status.Lines().contains("Receiving Channel List..."));
