@@ -31,37 +31,45 @@ QSpinBox* UserCountBox(int value, const QString& name, QWidget* parent) {
 
 ChannelListPage::ChannelListPage(ChannelList& list, QWidget* parent)
     : QWidget(parent), list_(list), model_(new ChannelListModel(list, this)),
-      toolBar_(new QToolBar(this)), keywordOn_(new QCheckBox(QStringLiteral("Keyword"), this)),
+      toolBar_(new QWidget(this)), keywordOn_(new QCheckBox(QStringLiteral("Keyword"), this)),
       keyword_(new QLineEdit(QStringLiteral("Keyword"), this)),
       minUsers_(UserCountBox(1, QStringLiteral("minusers"), this)),
       maxUsers_(UserCountBox(500, QStringLiteral("maxusers"), this)),
       gauge_(new QProgressBar(this)), view_(new QTableView(this)) {
     toolBar_->setObjectName(QStringLiteral("channellisttools"));
-    toolBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    getList_ = AddButton(QStringLiteral("Get Channel List"), QStringLiteral("getlist"),
+    auto* first = new QToolBar(toolBar_);
+    auto* second = new QToolBar(toolBar_);
+    for (QToolBar* row : {first, second})
+        row->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto* rows = new QVBoxLayout(toolBar_);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    rows->addWidget(first);
+    rows->addWidget(second);
+    getList_ = AddButton(first, QStringLiteral("Get Channel List"), QStringLiteral("getlist"),
                          &ChannelListPage::GetList);
-    shortList_ = AddButton(QStringLiteral("Short List"), QStringLiteral("shortlist"),
+    shortList_ = AddButton(first, QStringLiteral("Short List"), QStringLiteral("shortlist"),
                            &ChannelListPage::ToggleShortList);
     shortList_->setCheckable(true);
     addFavourites_ =
-        AddButton(QStringLiteral("Add Selected Channels to Favorite Channels List"),
+        AddButton(first, QStringLiteral("Add Selected Channels to Favorite Channels List"),
                   QStringLiteral("addfavourites"), &ChannelListPage::AddSelectedToFavourites);
-    reFilter_ = AddButton(QStringLiteral("Re-Filter Channel List"), QStringLiteral("refilter"),
-                          &ChannelListPage::ReFilter);
-    removeAdult_ = AddButton(QStringLiteral("Remove Adult Themes"), QStringLiteral("removeadult"),
-                             &ChannelListPage::PushFilter);
+    reFilter_ = AddButton(first, QStringLiteral("Re-Filter Channel List"),
+                          QStringLiteral("refilter"), &ChannelListPage::ReFilter);
+    removeAdult_ = AddButton(second, QStringLiteral("Remove Adult Themes"),
+                             QStringLiteral("removeadult"), &ChannelListPage::PushFilter);
     removeAdult_->setCheckable(true);
-    joinSelected_ = AddButton(QStringLiteral("Join Selected Channels"),
+    joinSelected_ = AddButton(second, QStringLiteral("Join Selected Channels"),
                               QStringLiteral("joinselected"), &ChannelListPage::JoinSelected);
-    toolBar_->addSeparator();
+    second->addSeparator();
     keywordOn_->setObjectName(QStringLiteral("keywordon"));
     keyword_->setObjectName(QStringLiteral("keyword"));
-    toolBar_->addWidget(keywordOn_);
-    toolBar_->addWidget(keyword_);
-    toolBar_->addWidget(new QLabel(QStringLiteral(" Min. Users "), this));
-    toolBar_->addWidget(minUsers_);
-    toolBar_->addWidget(new QLabel(QStringLiteral(" Max Users "), this));
-    toolBar_->addWidget(maxUsers_);
+    second->addWidget(keywordOn_);
+    second->addWidget(keyword_);
+    second->addWidget(new QLabel(QStringLiteral(" Min. Users "), this));
+    second->addWidget(minUsers_);
+    second->addWidget(new QLabel(QStringLiteral(" Max Users "), this));
+    second->addWidget(maxUsers_);
 
     gauge_->setObjectName(QStringLiteral("channellistgauge"));
     gauge_->setTextVisible(false);
@@ -98,9 +106,9 @@ ChannelListPage::ChannelListPage(ChannelList& list, QWidget* parent)
     ShowState();
 }
 
-QAction* ChannelListPage::AddButton(const QString& caption, const QString& name,
+QAction* ChannelListPage::AddButton(QToolBar* row, const QString& caption, const QString& name,
                                     void (ChannelListPage::*action)()) {
-    QAction* button = toolBar_->addAction(caption);
+    QAction* button = row->addAction(caption);
     button->setObjectName(name);
     connect(button, &QAction::triggered, this,
             [this, action] { Guarded([&] { (this->*action)(); }); });

@@ -23,7 +23,9 @@ class ChannelListPage : public QWidget {
 public:
     explicit ChannelListPage(ChannelList& list, QWidget* parent = nullptr);
 
-    QToolBar* ToolBar() const { return toolBar_; }
+    // The tool bar: its buttons and fields, in two rows so that none hides behind an
+    // overflow arrow in a window of ordinary width.
+    QWidget* ToolBar() const { return toolBar_; }
     QAction* GetListAction() const { return getList_; }
     QAction* ShortListAction() const { return shortList_; }
     QAction* AddToFavouritesAction() const { return addFavourites_; }
@@ -38,7 +40,7 @@ public:
     QTableView* View() const { return view_; }
 
 private:
-    QAction* AddButton(const QString& caption, const QString& name,
+    QAction* AddButton(QToolBar* row, const QString& caption, const QString& name,
                        void (ChannelListPage::*action)());
     void GetList();
     void ReFilter();
@@ -51,7 +53,7 @@ private:
 
     ChannelList& list_;
     ChannelListModel* model_;
-    QToolBar* toolBar_;
+    QWidget* toolBar_;
     QAction* getList_ = nullptr;
     QAction* shortList_ = nullptr;
     QAction* addFavourites_ = nullptr;
