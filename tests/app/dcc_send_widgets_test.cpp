@@ -5,12 +5,14 @@
 #include "dcc/dcc_offer.h"
 #include "dcc/dcc_sends.h"
 #include "dcc/widgets/dcc_send_page.h"
+#include "dcc/widgets/select_files_dialog.h"
 #include "support/fake_link_client.h"
 #include "support/wait_until.h"
 #include "tree_rows.h"
 
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -33,10 +35,6 @@ TEST(SendingPage, ShowsTheSendsOfTheFilesPageAndItsButtonsActOnTheirRows) {
     EXPECT_EQ(titles, (QStringList{"Destination", "File Name", "Completed", "Size", "Sent",
                                    "K/sec.", "Status"}));
     EXPECT_EQ(list.columnWidth(6), 300);
-
-    QSignalSpy asked(page, &DccSendPage::SendFileRequested);
-    page->SendButton()->click();
-    EXPECT_EQ(asked.count(), 1);
 
     ASSERT_TRUE(world.folder.Write("hello.txt", "hello"));
     DccSends& sends = world.client->DccSendList();
@@ -68,6 +66,45 @@ TEST(SendingPage, ShowsTheSendsOfTheFilesPageAndItsButtonsActOnTheirRows) {
     page->RemoveButton()->click();
     EXPECT_EQ(list.topLevelItemCount(), 0);
     EXPECT_EQ(sends.LiveCount(), 0);
+}
+
+// "Send a File" opens the file selection; each chosen file is offered, in the list's order,
+// and the dialog opens with the same nickname and folder next time.
+TEST(SendingPage, SendAFileOffersEveryChosenFileToTheNickname) {
+    FakeLinkClient world;
+    auto window = std::make_unique<MainWindow>(*world.client);
+    window->show();
+    world.Session().SetClock([now = qint64(0)]() mutable { return now += 10000; });
+    world.LogIn();
+    ASSERT_TRUE(world.folder.Write("outbox/b.txt", "bb") &&
+                world.folder.Write("outbox/a.txt", "a"));
+    const QString outbox = world.folder.FilePath("outbox") + u'/';
+    DccSendPage* page = window->Chats().SendPage();
+
+    const auto open = [&] {
+        page->SendButton()->click();
+        return window->findChild<SelectFilesDialog*>();
+    };
+    SelectFilesDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    dialog->NickField()->setText(QStringLiteral("bob"));
+    ASSERT_TRUE(dialog->OpenFolder(outbox));
+    dialog->FileList()->selectAll();
+    dialog->SendButton()->click();
+
+    const QList<DccSendRow>& rows = world.client->DccSendList().Rows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1].fileName, u"a.txt"); // the first offered, now below the second
+    EXPECT_EQ(rows[0].fileName, u"b.txt");
+    EXPECT_EQ(rows[0].destination, u"bob");
+    EXPECT_EQ(rows[0].size, u"2");
+
+    ASSERT_TRUE(WaitUntil([&] { return window->findChild<SelectFilesDialog*>() == nullptr; }));
+    dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->NickField()->text(), u"bob");
+    EXPECT_EQ(dialog->Folder(), outbox);
+    dialog->CancelButton()->click();
 }
 
 } // namespace

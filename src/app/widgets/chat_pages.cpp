@@ -7,8 +7,10 @@
 #include "chat/chat_registry.h"
 #include "chat/widgets/chat_area.h"
 #include "dcc/dcc_chats.h"
+#include "dcc/dcc_sends.h"
 #include "dcc/widgets/dcc_receive_page.h"
 #include "dcc/widgets/dcc_send_page.h"
+#include "dcc/widgets/select_files_dialog.h"
 #include "handlers/entry_sender.h"
 #include "session/session.h"
 
@@ -142,6 +144,16 @@ QWidget* ChatPages::BuildFilesPage() {
     tabs->setObjectName(QStringLiteral("filetabs"));
     sendPage_ = new DccSendPage(client_.DccSendList(), tabs);
     tabs->addTab(sendPage_, QStringLiteral("Sending"));
+    connect(sendPage_, &DccSendPage::SendFileRequested, this, [this] {
+        Guarded([&] {
+            AskFilesToSend(
+                sendPage_->window(), lastFilesToSend_, [this](const FilesToSend& chosen) {
+                    // In the list's order, each its own offer.
+                    for (const QString& file : chosen.files)
+                        client_.DccSendList().StartSend(chosen.nick.toUtf8(), file, chosen.folder);
+                });
+        });
+    });
     receivePage_ = new DccReceivePage(client_.DccReceiveList(), tabs);
     tabs->addTab(receivePage_, QStringLiteral("Receiving"));
     TabsInPlaceOfStretch(page, tabs);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/widgets/chat_window.h"
+#include "dcc/widgets/select_files_dialog.h"
 
 #include <QObject>
 #include <memory>
@@ -57,6 +58,8 @@ private:
     QLineEdit* privateField_ = nullptr;
     QLineEdit* dccField_ = nullptr;
     DccSendPage* sendPage_ = nullptr;
+    // "Send a File" offers the last nickname and folder again, for this run only.
+    LastFilesToSend lastFilesToSend_;
     DccReceivePage* receivePage_ = nullptr;
     ChannelListPage* channelListPage_ = nullptr;
     FavouriteChannelsPage* favouritesPage_ = nullptr;

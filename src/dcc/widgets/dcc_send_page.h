@@ -12,8 +12,8 @@ class DccSends;
 
 // The "Sending" page: one row per offered file, newest at the top, brought up to date from
 // a timer while the page is shown, so that a fast transfer costs no list updates.
-// "Send a File" only asks for files (SendFileRequested); whoever owns the file selection
-// dialog answers it and calls DccSends::StartSend once per chosen file.
+// "Send a File" only asks for files (SendFileRequested); the window answers it with the
+// file selection dialog and DccSends::StartSend once per chosen file.
 class DccSendPage : public QWidget {
     Q_OBJECT
 public:
