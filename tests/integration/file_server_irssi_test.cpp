@@ -1,7 +1,7 @@
 // The file server used from irssi on a real ngircd: the keyword brings its chat, the
 // greeting and the root's listing; "dir", "cd" and "cd.." move around the tree; every way
-// out of the root is refused; "get" is answered up to the limit; users past the limit get
-// a plain chat.
+// out of the root is refused; "get" sends a file that arrives whole, up to the limit; users
+// past the limit get a plain chat.
 #include "app/client.h"
 #include "chat/chat_registry.h"
 #include "dcc/dcc_chats.h"
@@ -12,12 +12,14 @@
 #include "support/irc_peer.h"
 #include "support/irssi_peer.h"
 #include "support/ngircd_server.h"
+#include "support/random_bytes.h"
 #include "support/temp_program_folder.h"
 #include "support/wait_until.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -34,7 +36,7 @@ protected:
         folder.Write("norvu.ini", kTestClientSettings);
         folder.Write("fileserver/welcome.txt", "Hello from the norvu file server\n");
         folder.Write("fileserver/shared/Notes.txt", "notes\n");
-        folder.Write("fileserver/shared/Sub/inner.txt", "inner text\n");
+        folder.Write("fileserver/shared/Sub/Inner.bin", inner);
         QFile::link("/etc", folder.FilePath("fileserver/shared/etc"));
         root = QDir(folder.FilePath("fileserver/shared")).canonicalPath();
         client = std::make_unique<Client>(folder.Path() + "/");
@@ -43,7 +45,9 @@ protected:
         ASSERT_TRUE(LogIn(*client, server.Port()));
         client->FileService().SetOn(true);
         ASSERT_TRUE(irssi.Start(server.Port(), QStringLiteral("irs"),
-                                {QStringLiteral("/set dcc_autochat_masks *")}))
+                                {QStringLiteral("/set dcc_autochat_masks *"),
+                                 QStringLiteral("/set dcc_autoget on"),
+                                 QStringLiteral("/set dcc_download_path ") + inbox.path()}))
             << irssi.Log().toStdString();
     }
 
@@ -78,8 +82,10 @@ protected:
             .toStdString();
     }
 
+    const QByteArray inner = RandomBytes(300 * 1000 + 7, 17);
     NgircdServer server;
     TempProgramFolder folder;
+    QTemporaryDir inbox; // irssi's download folder
     QString root;
     std::unique_ptr<Client> client;
     IrssiPeer irssi;
@@ -99,7 +105,19 @@ TEST_F(FileServerIrssi, IrssiBrowsesTheRootAndCannotLeaveIt) {
     ASSERT_TRUE(Type(chat, QStringLiteral("cd SUB"), FolderLine(sub)));
     EXPECT_EQ(chat->fileServer.folder, sub);
     ASSERT_TRUE(Type(chat, QStringLiteral("dir"), FolderLine(sub)));
-    EXPECT_TRUE(irssi.WaitForLog(QStringLiteral("inner.txt - 11"))) << Seen(chat);
+    EXPECT_TRUE(irssi.WaitForLog(QStringLiteral("inner.bin - 300007"))) << Seen(chat);
+    // A name in another case fetches the real file, which arrives whole.
+    ASSERT_TRUE(Type(chat, QStringLiteral("get INNER.BIN"),
+                     QStringLiteral("<norvutest> Sending inner.bin")));
+    QFile arrived(inbox.filePath(QStringLiteral("Inner.bin")));
+    EXPECT_TRUE(WaitUntil([&] { return arrived.size() == inner.size(); }, 30000))
+        << arrived.size() << "\n"
+        << irssi.Screen().toStdString();
+    ASSERT_TRUE(arrived.open(QIODevice::ReadOnly));
+    EXPECT_EQ(arrived.readAll(), inner);
+    ASSERT_TRUE(Type(chat, QStringLiteral("get inner.bin"),
+                     QStringLiteral("<norvutest> File Limit Exceeded.")));
+    EXPECT_TRUE(irssi.WaitForLog(QStringLiteral("File Limit Exceeded."))) << Seen(chat);
     ASSERT_TRUE(Type(chat, QStringLiteral("cd.."), FolderLine(root)));
     EXPECT_EQ(chat->fileServer.folder, root);
 
@@ -109,13 +127,12 @@ TEST_F(FileServerIrssi, IrssiBrowsesTheRootAndCannotLeaveIt) {
         EXPECT_EQ(chat->fileServer.folder, root) << escape;
     }
 
+    // Room for more gets, but none outside the folder.
+    client->FileService().Settings().maxGets = 2;
     ASSERT_TRUE(Type(chat, QStringLiteral("get ../../norvu.ini"),
                      QStringLiteral("<norvutest> Can't find ../../norvu.ini")));
-    ASSERT_TRUE(Type(chat, QStringLiteral("get NOTES.TXT"),
-                     QStringLiteral("<norvutest> Sending notes.txt")));
-    ASSERT_TRUE(Type(chat, QStringLiteral("get notes.txt"),
-                     QStringLiteral("<norvutest> File Limit Exceeded.")));
-    EXPECT_TRUE(irssi.WaitForLog(QStringLiteral("File Limit Exceeded."))) << Seen(chat);
+    ASSERT_TRUE(Type(chat, QStringLiteral("get etc/passwd"),
+                     QStringLiteral("<norvutest> Can't find etc/passwd")));
 }
 
 TEST_F(FileServerIrssi, UserPastTheLimitGetsAPlainChat) {
