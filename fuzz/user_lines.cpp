@@ -9,10 +9,10 @@
 #include "handlers/user_lines.h"
 #include "base/program_events.h"
 #include "base/status_history.h"
+#include "base/strip_codes.h"
 #include "chat/chat_registry.h"
 #include "fuzz_support.h"
 #include "handlers/messages.h"
-#include "base/strip_codes.h"
 #include "session/server_traits.h"
 
 #include <QTemporaryDir>

@@ -3,9 +3,9 @@
 #include "base/case_folding.h"
 #include "base/program_events.h"
 #include "base/protocol_text.h"
+#include "base/strip_codes.h"
 #include "chat/chat_registry.h"
 #include "handlers/member_ranks.h"
-#include "base/strip_codes.h"
 #include "session/server_traits.h"
 
 namespace norvu {

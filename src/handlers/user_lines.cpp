@@ -7,9 +7,9 @@
 #include "base/program_events.h"
 #include "base/protocol_text.h"
 #include "base/status_history.h"
+#include "base/strip_codes.h"
 #include "chat/chat_registry.h"
 #include "handlers/messages.h"
-#include "base/strip_codes.h"
 #include "session/server_traits.h"
 
 #include <array>

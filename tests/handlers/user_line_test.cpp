@@ -1,6 +1,6 @@
 // Cutting user lines, the mode change list and StripCodes.
-#include "handlers/mode_changes.h"
 #include "base/strip_codes.h"
+#include "handlers/mode_changes.h"
 #include "handlers/user_line.h"
 #include "session/server_traits.h"
 
