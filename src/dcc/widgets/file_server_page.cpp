@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,8 +42,12 @@ FileServerPage::FileServerPage(FileServer& server, QWidget* parent)
             [this](bool on) { Guarded([&] { (on ? on_ : off_)->setChecked(true); }); });
     layout->addWidget(switchBox);
 
-    users_ = AddLimit(QStringLiteral("Max. Simultaneous Users"), settings.maxUsers, usersValue_);
-    gets_ = AddLimit(QStringLiteral("Max. Gets per User"), settings.maxGets, getsValue_);
+    auto* limits = new QGridLayout;
+    limits->setColumnStretch(1, 1);
+    users_ = AddLimit(*limits, QStringLiteral("Max. Simultaneous Users"), settings.maxUsers,
+                      usersValue_);
+    gets_ = AddLimit(*limits, QStringLiteral("Max. Gets per User"), settings.maxGets, getsValue_);
+    layout->addLayout(limits);
 
     auto* rootBox = new QGroupBox(QStringLiteral("FileServer Root Folder"), this);
     auto* rootLayout = new QVBoxLayout(rootBox);
@@ -87,17 +92,17 @@ FileServerPage::FileServerPage(FileServer& server, QWidget* parent)
     RefreshGreetFiles();
 }
 
-QSlider* FileServerPage::AddLimit(const QString& caption, int& value, QLabel*& shown) {
-    auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(caption, this));
+QSlider* FileServerPage::AddLimit(QGridLayout& grid, const QString& caption, int& value,
+                                  QLabel*& shown) {
+    const int row = grid.rowCount();
+    grid.addWidget(new QLabel(caption, this), row, 0);
     auto* slider = new QSlider(Qt::Horizontal, this);
     slider->setRange(FileServerSettings::kMinLimit, FileServerSettings::kMaxLimit);
     slider->setValue(value);
     shown = new QLabel(QString::number(value), this);
     shown->setMinimumWidth(shown->fontMetrics().horizontalAdvance(QStringLiteral("00")));
-    row->addWidget(slider, 1);
-    row->addWidget(shown);
-    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+    grid.addWidget(slider, row, 1);
+    grid.addWidget(shown, row, 2);
     QLabel* label = shown;
     connect(slider, &QSlider::valueChanged, this, [&value, label](int chosen) {
         Guarded([&] {

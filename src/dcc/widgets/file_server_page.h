@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -40,7 +41,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QSlider* AddLimit(const QString& caption, int& value, QLabel*& shown);
+    QSlider* AddLimit(QGridLayout& grid, const QString& caption, int& value, QLabel*& shown);
     void ShowServedFolder();
     void Browse();
 
