@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <sys/sendfile.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace norvu {
@@ -50,6 +51,9 @@ DccSendPump::DccSendPump(int socketFd, int fileFd, quint64 start, quint64 end, H
       readable_(new QSocketNotifier(socketFd, QSocketNotifier::Read, this)),
       writable_(new QSocketNotifier(socketFd, QSocketNotifier::Write, this)) {
     ::fcntl(socket_, F_SETFL, ::fcntl(socket_, F_GETFL) | O_NONBLOCK);
+    // A deep send buffer: each wake-up hands the kernel more, so fewer wake-ups per file.
+    const int sendBuffer = kSendBufferBytes;
+    ::setsockopt(socket_, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
     connect(readable_, &QSocketNotifier::activated, this, [this] { Guarded([&] { Read(); }); });
     connect(writable_, &QSocketNotifier::activated, this, [this] { Guarded([&] { Write(); }); });
     writable_->setEnabled(!AllWritten());

@@ -18,6 +18,8 @@ class DccSendPump : public QObject {
 public:
     // What one wake-up writes at most before the event loop runs again.
     static constexpr qint64 kMaxBytesPerWakeUp = 8 * 1024 * 1024;
+    // The socket's send buffer (the kernel may double it).
+    static constexpr int kSendBufferBytes = 4 * 1024 * 1024;
     // Acknowledgements are read this much at a time.
     static constexpr qint64 kAckReadBytes = 4096;
 
