@@ -1,3 +1,4 @@
+// Receiving (and, with "send" or "all", sending: send_bench.cpp).
 // 1 GiB offered over loopback by a sender thread in this process, received twice over:
 // by a plain loop (blocking recv of 256 KiB, write) and by the real DccReceives on the
 // event loop, alternately, into the same folder. Measured: the throughput of each, the
@@ -5,6 +6,9 @@
 // loop went without running a 5 ms timer while receiving.
 #include "base/program_events.h"
 #include "dcc/dcc_receives.h"
+#include "loop_watch.h"
+#include "rounds.h"
+#include "send_bench.h"
 #include "support/loopback_server.h"
 
 #include <QCoreApplication>
@@ -89,14 +93,6 @@ int Connect(quint16 port) {
     return ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 ? fd : -1;
 }
 
-struct Result {
-    double seconds = 0;
-    double cpuSeconds = 0;
-    double memoryGrowthMiB = 0;
-    qint64 longestBlockMs = 0;
-    bool complete = false;
-};
-
 Result PlainLoop(const QString& path) {
     Sender sender;
     Result result;
@@ -146,30 +142,16 @@ Result Receives(const QString& folder) {
     hooks.handleUserLine = [](const QByteArray&) {};
     norvu::DccReceives receives(events, server, server, prompt, std::move(hooks));
 
-    // How long the event loop goes without running this timer.
-    QElapsedTimer sinceTick;
-    QTimer probe;
-    probe.setInterval(5);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        result.longestBlockMs = std::max(result.longestBlockMs, sinceTick.restart());
-    });
-    QTimer done;
-    done.setInterval(20);
-    QObject::connect(&done, &QTimer::timeout, [&] {
-        if (receives.LiveCount() == 0)
-            QCoreApplication::quit();
-    });
+    LoopWatch watch([&] { return receives.LiveCount() == 0; });
 
     const double memory = norvu::bench::ResidentMiB();
     QElapsedTimer wall;
     wall.start();
     const double cpu = norvu::bench::ThreadCpuSeconds();
-    sinceTick.start();
-    probe.start();
-    done.start();
     receives.StartReceive("sender", QStringLiteral("dcc.bin"), folder, quint64(kFileBytes),
                           QHostAddress(QHostAddress::LocalHost), sender.Port());
-    QCoreApplication::exec();
+    watch.Run();
+    result.longestBlockMs = watch.LongestBlockMs();
     result.seconds = double(wall.nsecsElapsed()) / 1e9;
     result.cpuSeconds = norvu::bench::ThreadCpuSeconds() - cpu;
     result.memoryGrowthMiB = norvu::bench::ResidentMiB() - memory;
@@ -179,7 +161,7 @@ Result Receives(const QString& folder) {
 }
 
 double MegabytesPerSecond(const Result& result) {
-    return double(kFileBytes) / 1e6 / result.seconds;
+    return Rounds::MegabytesPerSecond(result, kFileBytes);
 }
 
 } // namespace
@@ -189,12 +171,15 @@ int main(int argc, char** argv) {
     // The folder of the build, on the disk the files would go to, not a memory file system.
     QTemporaryDir temp(QDir::currentPath() + QStringLiteral("/bench_dcc_XXXXXX"));
     const QString folder = temp.path() + u'/';
+    const QString what = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("receive");
+    if (what == u"send")
+        return RunSendBench(folder);
+    if (what != u"receive" && what != u"all") {
+        std::fprintf(stderr, "usage: bench_dcc [receive|send|all]\n");
+        return 2;
+    }
     const QString plainPath = folder + QStringLiteral("plain.bin");
-    Result bestPlain;
-    Result bestReceives;
-    qint64 worstBlockMs = 0;
-    double mostGrowthMiB = 0;
-    std::vector<double> ratios;
+    Rounds rounds;
     for (int round = 0; round < kRounds; ++round) {
         // Each goes first in turn, so neither always meets the other's write-back.
         Result plain;
@@ -215,29 +200,21 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "round %d: a receive did not complete\n", round + 1);
             return 1;
         }
-        ratios.push_back(100.0 * plain.seconds / received.seconds);
-        std::printf("round %d: plain %.0f MB/s, DccReceives %.0f MB/s (%.1f %%)\n", round + 1,
-                    MegabytesPerSecond(plain), MegabytesPerSecond(received), ratios.back());
-        std::fflush(stdout);
-        if (round == 0 || plain.seconds < bestPlain.seconds)
-            bestPlain = plain;
-        if (round == 0 || received.seconds < bestReceives.seconds)
-            bestReceives = received;
-        worstBlockMs = std::max(worstBlockMs, received.longestBlockMs);
-        mostGrowthMiB = std::max(mostGrowthMiB, received.memoryGrowthMiB);
+        rounds.Add(round, plain, received, "DccReceives", kFileBytes);
     }
-    std::sort(ratios.begin(), ratios.end());
-    const double ratio = 100.0 * bestPlain.seconds / bestReceives.seconds;
+    const Result& bestPlain = rounds.bestPlain;
+    const Result& bestReceives = rounds.bestReal;
+    const double ratio = rounds.BestRatio();
     const double cores = bestReceives.cpuSeconds / bestReceives.seconds;
     std::printf("1 GiB over loopback, %lld KiB buffer, best of %d\n", kBufferBytes / 1024, kRounds);
     std::printf("plain recv+write loop            %8.0f MB/s\n", MegabytesPerSecond(bestPlain));
     std::printf("DccReceives                      %8.0f MB/s  %.1f %% of plain (target >= 90)\n",
                 MegabytesPerSecond(bestReceives), ratio);
-    std::printf("median of the rounds' ratios     %8.1f %%\n", ratios[ratios.size() / 2]);
+    std::printf("median of the rounds' ratios     %8.1f %%\n", rounds.MedianRatio());
     std::printf("receiving thread CPU             %8.2f cores            (target <= 1)\n", cores);
     std::printf("memory growth (VmRSS, worst)     %8.1f MB               (target <= 20)\n",
-                mostGrowthMiB);
+                rounds.mostGrowthMiB);
     std::printf("longest event-loop block (worst) %8lld ms               (target <= 100)\n",
-                worstBlockMs);
-    return 0;
+                rounds.worstBlockMs);
+    return what == u"all" ? RunSendBench(folder) : 0;
 }
