@@ -11,7 +11,7 @@ namespace norvu::test {
 
 // Stands in for the ban list window: keeps what it was shown and its answer, for the test
 // to give later as the user would.
-class BanListChooserDouble : public BanListChooser {
+class BanListChooserDouble final : public BanListChooser {
 public:
     explicit BanListChooserDouble(FilterList<BanListChooser>& choosers)
         : registration_(choosers.Add(*this)) {}

@@ -42,7 +42,7 @@ private:
 
 // Makes the ban list window the inquiries' way to choose bans to remove, shown over owner,
 // for as long as this object lives; the window that holds it lets it go with itself.
-class BanListWindowChooser : public BanListChooser {
+class BanListWindowChooser final : public BanListChooser {
 public:
     BanListWindowChooser(Inquiries& inquiries, QWidget* owner);
 
