@@ -62,7 +62,7 @@ FavouriteChannelsPage::FavouriteChannelsPage(FavouriteChannels& favourites, QWid
     layout->addWidget(toolBar_);
     layout->addLayout(body, 1);
 
-    const auto guarded = [this](auto action) { return [action] { Guarded(action); }; };
+    const auto guarded = [](auto action) { return [action] { Guarded(action); }; };
     connect(add_, &QPushButton::clicked, this,
             guarded([this] { favourites_.AddFromForm(channel_->text(), description_->text()); }));
     connect(join_, &QPushButton::clicked, this,
