@@ -79,6 +79,32 @@ void NicknameList::ChangeNick(const QString& nick) {
                          QStringLiteral("."));
 }
 
+void NicknameList::Import(const QStringList& nicks, bool replace) {
+    if (nicks.isEmpty())
+        return;
+    if (!replace) {
+        for (const QString& nick : nicks)
+            Add(nick);
+        return;
+    }
+    settings_.nicks = nicks.mid(0, kMaxNicknames);
+    Sort();
+    emit NicksChanged();
+    ChangeNick(nicks.front());
+}
+
+void NicknameList::ImportIdentity(const std::optional<QString>& name,
+                                  const std::optional<QString>& email,
+                                  const std::optional<QString>& ident) {
+    if (name)
+        settings_.name = *name;
+    if (email)
+        settings_.email = *email;
+    if (ident)
+        settings_.identd = *ident;
+    emit IdentityChanged();
+}
+
 void NicknameList::SetInvisible(bool on) {
     settings_.invisible = on;
     // The nick as the server knows it: one that is not UTF-8 would name somebody else.

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <functional>
+#include <optional>
 
 namespace norvu {
 
@@ -41,6 +42,12 @@ public:
     int Delete(QList<int> rows);
     // Not connected: the nickname changes at once. Connected: the server is asked.
     void ChangeNick(const QString& nick);
+    // Imported nicknames: they replace the list (the first becomes the current nickname, asked
+    // of the server while connected), or with replace false are only added.
+    void Import(const QStringList& nicks, bool replace);
+    // Imported identity fields; a missing one stays as it is.
+    void ImportIdentity(const std::optional<QString>& name, const std::optional<QString>& email,
+                        const std::optional<QString>& ident);
     // The settings were read: the list and the nickname are shown afresh.
     void Refresh();
     // The session changed the nickname (the server named us).
@@ -55,6 +62,8 @@ signals:
     // One name was added at row; the rest kept their order.
     void NickInserted(int row);
     void CurrentNickChanged(const QString& panelText);
+    // Name, e-mail or ident were set from outside the page.
+    void IdentityChanged();
 
 private:
     void Sort();

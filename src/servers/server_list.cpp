@@ -100,7 +100,18 @@ QString ServerList::DamagedCopyPath(const QString& path) {
 bool ServerList::Save(const QString& path) const {
     if (model_.Root() == nullptr)
         return true;
+    // A tree that would not read back would cost the whole list at the next start.
+    if (!ServerListReadsBack(*model_.Root()))
+        return false;
     return WriteFileAtomically(path, SerializeServerList(*model_.Root()));
+}
+
+void ServerList::AddImported(std::unique_ptr<ServerNode> folder) {
+    ServerNode* root = model_.Root();
+    if (root == nullptr || folder == nullptr)
+        return;
+    ServerNode* added = model_.InsertTree(root, int(root->children.size()), std::move(folder));
+    Select(added);
 }
 
 int ServerList::Bookmark() const {

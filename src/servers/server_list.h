@@ -60,6 +60,9 @@ public:
     void SetConnectEnabled(bool enabled);
     void SetDisconnectEnabled(bool enabled);
 
+    // An imported folder (with its servers) becomes the root's last child and is selected.
+    void AddImported(std::unique_ptr<ServerNode> folder);
+
     void NewFolder();
     void NewServer();
     // In-place editing is allowed only for a moment after the edit button (or a new node).

@@ -56,6 +56,23 @@ QByteArray SerializeServerList(const ServerNode& root) {
     return out;
 }
 
+bool ServerListReadsBack(const ServerNode& root) {
+    std::vector<const ServerNode*> stack{&root};
+    while (!stack.empty()) {
+        const ServerNode* node = stack.back();
+        stack.pop_back();
+        const QString& caption = node->caption;
+        if (caption.isEmpty() || caption.front() == u' ' || caption.front() == u'\t' ||
+            caption.contains(u'\r') || caption.contains(u'\n'))
+            return false;
+        if (!node->IsServerData() && caption.contains(QLatin1String("HOST: ")))
+            return false;
+        for (const auto& child : node->children)
+            stack.push_back(child.get());
+    }
+    return true;
+}
+
 std::vector<ServerNode*> ServerNodesInOrder(ServerNode& root) {
     std::vector<ServerNode*> order;
     std::vector<ServerNode*> stack{&root};

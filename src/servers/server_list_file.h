@@ -18,6 +18,11 @@ namespace norvu {
 // derived from the shape.
 std::unique_ptr<ServerNode> ParseServerList(const QByteArray& bytes);
 QByteArray SerializeServerList(const ServerNode& root);
+// Whether every caption of the tree reads back as written: none empty, none starting with a
+// blank or TAB (read as a deeper level), none holding a line break, and no folder or server
+// caption holding "HOST: " (its folder would read back as a server). The writer refuses a
+// tree that fails, so a damaged tree never replaces a good file.
+bool ServerListReadsBack(const ServerNode& root);
 
 // Folders, servers and their data lines are not stored; they follow from the shape.
 void DeriveServerKinds(ServerNode& root);

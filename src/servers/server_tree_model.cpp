@@ -32,6 +32,16 @@ ServerNode* ServerTreeModel::InsertNode(ServerNode* parent, int row, const QStri
     return node;
 }
 
+ServerNode* ServerTreeModel::InsertTree(ServerNode* parent, int row,
+                                        std::unique_ptr<ServerNode> tree) {
+    beginInsertRows(IndexOf(parent), row, row);
+    tree->parent = parent;
+    ServerNode* node = tree.get();
+    parent->children.insert(parent->children.begin() + row, std::move(tree));
+    endInsertRows();
+    return node;
+}
+
 void ServerTreeModel::RemoveNode(ServerNode* node) {
     if (node == nullptr || node->parent == nullptr)
         return;

@@ -24,6 +24,8 @@ public:
     static ServerNode* NodeAt(const QModelIndex& index);
 
     ServerNode* InsertNode(ServerNode* parent, int row, const QString& caption, int image);
+    // A whole subtree in one insertion: thousands of imported servers are one row for views.
+    ServerNode* InsertTree(ServerNode* parent, int row, std::unique_ptr<ServerNode> tree);
     void RemoveNode(ServerNode* node);
     // Moves node to be child number row of newParent (row counted before the move).
     void MoveNode(ServerNode* node, ServerNode* newParent, int row);
