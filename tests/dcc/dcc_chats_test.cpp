@@ -42,6 +42,12 @@ QByteArray OfferLine(const QByteArray& nick, quint16 port) {
     return ":" + nick + "!u@h PRIVMSG Me :\x01" + ChatOfferBody(port) + "\x01";
 }
 
+// The port of the last offer sent, as the peer would read it.
+quint16 LastOfferPort(const QByteArrayList& sent) {
+    const QByteArray offer = sent.last();
+    return quint16(offer.mid(offer.lastIndexOf(' ') + 1).chopped(1).toUInt());
+}
+
 // The file server as DCC chats see it: what it was handed, answered with a line of its own.
 class RecordingFileServer final : public FileServerChats {
 public:
@@ -104,27 +110,32 @@ protected:
 };
 
 TEST_F(DccChatsTest, OurOfferTakesOneConnectionAndShowsThePeersLinesAsTheirs) {
+    // Other test programs may hold the first DCC ports: the ports are read from the offers.
     dcc->OfferDccChat("Ann");
+    const quint16 port = LastOfferPort(sent);
     dcc->OfferDccChat("Bob");
     ASSERT_EQ(sent.size(), 4);
     EXPECT_EQ(sent[0], "NOTICE Ann :DCC Chat (127.0.0.1)");
     EXPECT_EQ(sent[1], "PRIVMSG Ann :\x01"
-                       "DCC CHAT chat 2130706433 1060\x01");
+                       "DCC CHAT chat 2130706433 " +
+                           QByteArray::number(port) + "\x01");
+    EXPECT_GE(port, 1060);
     // The second pending offer has a port of its own.
-    EXPECT_EQ(sent[3], "PRIVMSG Bob :\x01"
-                       "DCC CHAT chat 2130706433 1061\x01");
+    EXPECT_TRUE(sent[3].startsWith("PRIVMSG Bob :\x01"
+                                   "DCC CHAT chat 2130706433 "));
+    EXPECT_GT(LastOfferPort(sent), port);
 
     QTcpSocket peer;
-    peer.connectToHost(QHostAddress::LocalHost, 1060);
+    peer.connectToHost(QHostAddress::LocalHost, port);
     Tpickeritem* chat = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (chat = registry.FindDccChat("Ann")) != nullptr; }));
     EXPECT_EQ(dcc->PendingCount(), 1);
 
     // Nobody else gets in through the same offer.
     QTcpSocket intruder;
-    intruder.connectToHost(QHostAddress::LocalHost, 1060);
+    intruder.connectToHost(QHostAddress::LocalHost, port);
     EXPECT_TRUE(WaitUntil([&] { return intruder.state() == QAbstractSocket::UnconnectedState; }));
-    EXPECT_FALSE(ports.Holds(1060));
+    EXPECT_FALSE(ports.Holds(port));
 
     // One CR before the LF goes, a partial line waits for the rest.
     // A theme that tells other users' lines from ours.
@@ -232,7 +243,8 @@ TEST_F(DccChatsTest, TheSettingAndLowPortsDecideWhetherToAsk) {
 
 TEST_F(DccChatsTest, UntakenOffersLapseAndFreeTheirPort) {
     dcc->OfferDccChat("Ann");
-    ASSERT_TRUE(ports.Holds(1060));
+    const quint16 offered = LastOfferPort(sent);
+    ASSERT_TRUE(ports.Holds(offered));
     nowMs += DccChats::kPendingLapseMs;
     dcc->CheckDccTimeouts();
     EXPECT_EQ(dcc->PendingCount(), 1);
@@ -240,7 +252,7 @@ TEST_F(DccChatsTest, UntakenOffersLapseAndFreeTheirPort) {
     dcc->CheckDccTimeouts();
     EXPECT_EQ(dcc->PendingCount(), 0);
     EXPECT_EQ(status.Lines().last(), "Gave up trying to setup DCC Chat with Ann.");
-    EXPECT_FALSE(ports.Holds(1060));
+    EXPECT_FALSE(ports.Holds(offered));
 
     // An offer we took whose peer is not there ends at once.
     QTcpServer closed;
@@ -250,12 +262,6 @@ TEST_F(DccChatsTest, UntakenOffersLapseAndFreeTheirPort) {
     dcc->HandleDccChatOffer("Bob", "u@h", ChatOfferBody(port), OfferLine("Bob", port));
     ASSERT_TRUE(WaitUntil([&] { return dcc->PendingCount() == 0; }));
     EXPECT_EQ(status.Lines().last(), "Bob Requested a DCC Chat but can't be found.");
-}
-
-// The port of the last offer sent, as the peer would read it.
-quint16 LastOfferPort(const QByteArrayList& sent) {
-    const QByteArray offer = sent.last();
-    return quint16(offer.mid(offer.lastIndexOf(' ') + 1).chopped(1).toUInt());
 }
 
 TEST_F(DccChatsTest, FileServerChatsGoToTheFileServerUpToItsLimit) {
