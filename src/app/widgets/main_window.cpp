@@ -3,6 +3,7 @@
 #include "app/client.h"
 #include "app/nickname_list.h"
 #include "app/posters.h"
+#include "app/settings_import_apply.h"
 #include "app/version.h"
 #include "app/widgets/about_page.h"
 #include "app/widgets/chat_pages.h"
@@ -34,6 +35,7 @@
 #include "handlers/widgets/ban_list_window.h"
 #include "servers/server_list.h"
 #include "servers/widgets/connect_page.h"
+#include "servers/widgets/import_dialog.h"
 #include "servers/widgets/recent_connect_button.h"
 #include "session/session.h"
 
@@ -232,12 +234,25 @@ void MainWindow::BuildPages() {
                     style()->standardIcon(QStyle::SP_MessageBoxQuestion));
 }
 
+void MainWindow::OpenImportDialog() {
+    auto* dialog = new ImportDialog(
+        [this](ImportedSettings settings) {
+            ApplyImport(std::move(settings), client_.Notify(), client_.Nicknames(),
+                        client_.Servers());
+        },
+        this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
 void MainWindow::FillSettingsPages() {
     IrcSession& session = client_.Session();
     auto* connectPage = new ConnectPage(client_.Servers());
     connectPage_->layout()->addWidget(connectPage);
     connect(connectPage, &ConnectPage::DisconnectRequested, this,
             [this] { Guarded([this] { client_.Session().Disconnect(); }); });
+    connect(connectPage, &ConnectPage::ImportRequested, this,
+            [this] { Guarded([this] { OpenImportDialog(); }); });
     RecentConnectButton* connectButton = connectPage->ConnectButton();
     // Through the button as context: the connection goes when the button does.
     connect(&session, &IrcSession::ConnectStarting, connectButton,

@@ -75,6 +75,8 @@ private:
     // The pages that show settings are filled once the settings were read.
     void FillSettingsPages();
     void FillProtectionPages();
+    // "Import settings": a new dialog each time, so a second import is possible.
+    void OpenImportDialog();
     // The poster chosen, behind the picker with its colours.
     void ShowPoster();
 

@@ -63,6 +63,14 @@ YouPage::YouPage(NicknameList& nicks, SessionSettings& session, QWidget* parent)
     // One name added: one row inserted, the others and the selection stay as they are.
     connect(&nicks, &NicknameList::NickInserted, this,
             [this](int row) { Guarded([&] { list_->insertItem(row, nicks_.Nicks().at(row)); }); });
+    // An import set the fields.
+    connect(&nicks, &NicknameList::IdentityChanged, this, [this, &session] {
+        Guarded([&] {
+            name_->setText(session.name);
+            email_->setText(session.email);
+            ident_->setText(session.identd);
+        });
+    });
     connect(&nicks, &NicknameList::CurrentNickChanged, this,
             [this](const QString& text) { Guarded([&] { nickLabel_->setText(text); }); });
     ShowNicknames();

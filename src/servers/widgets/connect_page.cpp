@@ -35,11 +35,12 @@ ConnectPage::ConnectPage(ServerList& list, QWidget* parent)
       down_(PanelButton("Down", "Move Folder or Server Down", this)),
       up_(PanelButton("Up", "Move Server or Folder Up", this)),
       clearRecent_(PanelButton("Clear Recent", "Clear Recently Used Server List", this)),
-      delete_(PanelButton("Delete", "Delete Server or Folder", this)) {
+      delete_(PanelButton("Delete", "Delete Server or Folder", this)),
+      import_(PanelButton("Import settings", "Import Settings of Other IRC Clients", this)) {
     connect_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* panel = new QVBoxLayout;
     for (QToolButton* button : {static_cast<QToolButton*>(connect_), disconnect_, newFolder_,
-                                newServer_, edit_, up_, down_, clearRecent_, delete_})
+                                newServer_, edit_, up_, down_, clearRecent_, delete_, import_})
         panel->addWidget(button);
     panel->addStretch(1);
     auto* layout = new QHBoxLayout(this);
@@ -58,6 +59,7 @@ ConnectPage::ConnectPage(ServerList& list, QWidget* parent)
     bind(clearRecent_, &ServerList::ClearRecent);
     bind(delete_, &ServerList::Delete);
     connect(disconnect_, &QToolButton::clicked, this, &ConnectPage::DisconnectRequested);
+    connect(import_, &QToolButton::clicked, this, &ConnectPage::ImportRequested);
     connect(&list, &ServerList::ButtonsChanged, this, [this] { Guarded([&] { ShowButtons(); }); });
     ShowButtons();
 }

@@ -10,7 +10,7 @@ class RecentConnectButton;
 class ServerList;
 class ServerTreeView;
 
-// The "Connect" settings page: the server tree and the connect panel's nine buttons.
+// The "Connect" settings page: the server tree and the connect panel's buttons.
 class ConnectPage : public QWidget {
     Q_OBJECT
 public:
@@ -26,10 +26,13 @@ public:
     QToolButton* UpButton() const { return up_; }
     QToolButton* ClearRecentButton() const { return clearRecent_; }
     QToolButton* DeleteButton() const { return delete_; }
+    QToolButton* ImportButton() const { return import_; }
 
 signals:
     // The disconnect button; the session does the work.
     void DisconnectRequested();
+    // "Import settings": the window shows the import dialog.
+    void ImportRequested();
 
 private:
     void ShowButtons();
@@ -45,6 +48,7 @@ private:
     QToolButton* up_;
     QToolButton* clearRecent_;
     QToolButton* delete_;
+    QToolButton* import_;
 };
 
 } // namespace norvu
