@@ -125,6 +125,7 @@ void Client::WireServerList() {
     connector_ = std::make_unique<SessionServerConnector>(*session_);
     servers_ = std::make_unique<ServerList>(asker_);
     servers_->SetConnector(connector_.get());
+    servers_->SetStatusLine([this](const QString& text) { status_.AddStatus(text); });
     IrcSession* session = session_.get();
     nicknames_ = std::make_unique<NicknameList>(
         session->Settings(), *session, *session,

@@ -283,7 +283,22 @@ void ServerList::Connect() {
     if (server == nullptr || !server->IsServer() || server->children.empty())
         return;
     const QString host = server->children.front()->caption.mid(6);
-    const QString ports = server->children.back()->caption.mid(6);
+    QString ports = server->children.back()->caption.mid(6);
+    // "+port" is a TLS port (as imported lists write them), which we cannot speak yet: the
+    // plain ports of the list are tried, and a list of TLS ports only is refused.
+    if (ports.contains(u'+')) {
+        QStringList plain = ports.split(u',');
+        plain.removeIf([](const QString& port) { return port.trimmed().startsWith(u'+'); });
+        if (plain.isEmpty()) {
+            if (addStatus_)
+                addStatus_(
+                    server->caption +
+                    QStringLiteral(": secure (TLS) connections are not supported yet (port ") +
+                    ports + u')');
+            return;
+        }
+        ports = plain.join(u',');
+    }
     QString refused;
     if (!ParsePortList(ports))
         refused = QStringLiteral("You have specified an invalid Port: ") + ports;

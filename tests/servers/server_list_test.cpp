@@ -381,6 +381,38 @@ TEST_F(ServerListTest, ConnectChecksThePortListAndNamesTheServer) {
     EXPECT_EQ(connector.calls.size(), 1);
 }
 
+TEST_F(ServerListTest, TlsPortsAreLeftOutAndAListOfThemAloneIsRefusedInOneStatusLine) {
+    QStringList status;
+    list.SetStatusLine([&](const QString& text) { status << text; });
+    LoadText(Fixture());
+    ServerNode* port = Node({"Loose server"})->children[1].get();
+    const struct {
+        const char* caption;
+        const char* connected; // nullptr: refused
+    } cases[] = {{"PORT: 6667,+6697", "6667"},
+                 {"PORT: +6697,7000,+7001", "7000"},
+                 {"PORT: +6697", nullptr},
+                 {"PORT: +6697,+7001", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        port->caption = c.caption;
+        connector.calls.clear();
+        status.clear();
+        list.Select(Node({"Loose server"}));
+        list.Connect();
+        EXPECT_TRUE(asker.asked.isEmpty());
+        if (c.connected != nullptr) {
+            ASSERT_EQ(connector.calls.size(), 1);
+            EXPECT_TRUE(connector.calls.front().endsWith(QString("|") + c.connected));
+            EXPECT_TRUE(status.isEmpty());
+        } else {
+            EXPECT_TRUE(connector.calls.isEmpty());
+            ASSERT_EQ(status.size(), 1);
+            EXPECT_TRUE(status.front().contains(QString(c.caption).mid(6)));
+        }
+    }
+}
+
 TEST_F(ServerListTest, RecentChoiceConnectsToThatPort) {
     list.Recent().SetSlots({RecentServers::Join("Net - a", "irc.a", "7000"),
                             RecentServers::Join("Net - b", "irc.b", "empty")});
