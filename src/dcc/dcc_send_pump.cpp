@@ -110,7 +110,9 @@ void DccSendPump::Read() {
     char buffer[kAckReadBytes];
     bool took = false;
     std::optional<End> end;
-    for (;;) {
+    // A peer that streams bytes at us must not keep the event loop here: a bounded number
+    // of reads per wake-up, and the notifier calls again for the rest.
+    for (int reads = 0; reads < kMaxAckReadsPerWakeUp; ++reads) {
         const ssize_t got = ::read(socket_, buffer, sizeof buffer);
         if (got > 0) {
             took = acks_.Feed(QByteArrayView(buffer, got), written_) || took;

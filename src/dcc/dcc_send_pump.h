@@ -22,6 +22,8 @@ public:
     static constexpr int kSendBufferBytes = 4 * 1024 * 1024;
     // Acknowledgements are read this much at a time.
     static constexpr qint64 kAckReadBytes = 4096;
+    // Reads of acknowledgements one wake-up makes at most.
+    static constexpr int kMaxAckReadsPerWakeUp = 16;
 
     enum class End {
         Closed,     // the peer closed the connection cleanly

@@ -34,7 +34,9 @@ public:
     };
     static constexpr std::array<LaneRule, 3> kLaneRules = {{
         {0, false},   // User
-        {5, false},   // Automatic
+        // Room for six two-line DCC offers (two file-server users fetching three files
+        // each), still few enough that a stream of CTCP requests cannot pile answers up.
+        {12, false},  // Automatic
         {1000, true}, // Background
     }};
     static constexpr qsizetype kAutomaticLimit = kLaneRules[int(SendLane::Automatic)].bound;

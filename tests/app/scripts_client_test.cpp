@@ -6,6 +6,7 @@
 #include "base/ini_file.h"
 #include "chat/chat_registry.h"
 #include "session/line_builders.h"
+#include "session/send_queue.h"
 #include "support/fake_link_client.h"
 
 #include <gtest/gtest.h>
@@ -85,7 +86,7 @@ TEST_F(ScriptsInClient, ACrowdJoiningWaitsBehindTheUserAndMostGreetingsAreDroppe
               200);
     EXPECT_LT(out.indexOf("PRIVMSG #c :typed"),
               out.indexOf("PRIVMSG clone0 :Welcome to #c, clone0!"));
-    EXPECT_LE(greetings, 5 + 5);
+    EXPECT_LE(greetings, SendQueue::kAutomaticLimit + 5);
     EXPECT_GE(greetings, 1);
 }
 
