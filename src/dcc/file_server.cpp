@@ -20,6 +20,17 @@ QByteArray Utf8(const QString& text) {
     return text.toUtf8();
 }
 
+// The path above the served root names the user's own folders (their login among them),
+// which is none of a peer's business: peers see folders from the root down.
+QString ShownFolder(const QString& root, const QString& folder) {
+    QString shown = folder.startsWith(root) ? folder.mid(root.size()) : QString();
+    if (!shown.startsWith(u'/'))
+        shown.prepend(u'/');
+    if (!shown.endsWith(u'/'))
+        shown += u'/';
+    return shown.toLower();
+}
+
 } // namespace
 
 FileServer::FileServer(ChatRegistry& registry, StatusHistory& status, const OwnNickSource& ownNick,
@@ -82,7 +93,7 @@ void FileServer::StartFileServerChat(Tpickeritem& chat, DccChatWriter& connectio
         status_.AddStatus(QStringLiteral("Can't start FileServer - Invalid Root Folder."));
         return;
     }
-    SendFolderLine(chat, connection);
+    SendFolderLine(*tree, chat, connection);
     List(*tree, chat, connection);
 }
 
@@ -111,13 +122,13 @@ void FileServer::HandleFileServerCommand(const QByteArray& line, Tpickeritem& ch
         if (const std::optional<QString> to =
                 tree->Walk(chat.fileServer.folder, text.mid(3).trimmed()))
             chat.fileServer.folder = *to;
-        SendFolderLine(chat, connection);
+        SendFolderLine(*tree, chat, connection);
         return;
     }
     if (lower.startsWith(u"cd..")) {
         if (const std::optional<QString> up = tree->Parent(chat.fileServer.folder))
             chat.fileServer.folder = *up;
-        SendFolderLine(chat, connection);
+        SendFolderLine(*tree, chat, connection);
     }
 }
 
@@ -129,7 +140,7 @@ void FileServer::List(const ServedTree& tree, Tpickeritem& chat, DccChatWriter& 
                           : Utf8(QStringLiteral("  ") + name + QStringLiteral(" - ")) +
                                 QByteArray::number(entry.size));
     }
-    SendFolderLine(chat, connection);
+    SendFolderLine(tree, chat, connection);
 }
 
 void FileServer::Get(const ServedTree& tree, const QString& name, Tpickeritem& chat,
@@ -150,10 +161,9 @@ void FileServer::Get(const ServedTree& tree, const QString& name, Tpickeritem& c
     ++chat.fileServer.fetches;
 }
 
-void FileServer::SendFolderLine(Tpickeritem& chat, DccChatWriter& connection) {
-    QString folder = chat.fileServer.folder.toLower();
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
+void FileServer::SendFolderLine(const ServedTree& tree, Tpickeritem& chat,
+                                DccChatWriter& connection) {
+    const QString folder = ShownFolder(tree.Root(), chat.fileServer.folder);
     Send(chat, connection, Utf8(QChar(kCodeBold) + folder + QChar(kCodeBold)));
 }
 

@@ -70,7 +70,8 @@ private:
     void List(const ServedTree& tree, Tpickeritem& chat, DccChatWriter& connection);
     void Get(const ServedTree& tree, const QString& name, Tpickeritem& chat,
              DccChatWriter& connection);
-    void SendFolderLine(Tpickeritem& chat, DccChatWriter& connection);
+    // The current folder as peers see it: from the served root down, the root being "/".
+    void SendFolderLine(const ServedTree& tree, Tpickeritem& chat, DccChatWriter& connection);
     void Send(Tpickeritem& chat, DccChatWriter& connection, const QByteArray& line);
 
     ChatRegistry& registry_;

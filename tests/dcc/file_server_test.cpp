@@ -72,8 +72,12 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
-    static QByteArray FolderLine(const QString& path) {
-        const QString folder = path.endsWith(u'/') ? path : path + u'/';
+    // Peers see folders from the served root down: path is a folder below shared/.
+    QByteArray FolderLine(const QString& path) const { return Shown(path.mid(shared.size())); }
+    static QByteArray Shown(const QString& belowRoot) {
+        QString folder = u'/' + belowRoot;
+        if (!folder.endsWith(u'/'))
+            folder += u'/';
         return "\x02" + folder.toLower().toUtf8() + "\x02";
     }
     QByteArray Root() const { return FolderLine(shared); }
@@ -104,7 +108,8 @@ TEST_F(FileServerTest, ConnectingPeerIsGreetedAndShownTheRoot) {
               (QByteArrayList{"Hello there,", "have a look around."} + root));
     // Our own lines in the chat, the folder in bold (the codes are not part of the text).
     EXPECT_EQ(Lines(chat).first(), "<Me> Hello there,");
-    EXPECT_EQ(Lines(chat).at(2), "<Me> " + shared.toLower());
+    // The root is "/" to the peer: nothing of the user's folders above it shows.
+    EXPECT_EQ(Lines(chat).at(2), "<Me> /");
 
     // A greet file chosen that is gone: the first one.
     server->Settings().greetFile = QStringLiteral("gone.txt");
@@ -206,7 +211,7 @@ TEST_F(FileServerTest, RootAboveTheProgramFolderHidesIt) {
     QFile::link(home + QStringLiteral("norvu.ini"), outer.path() + QStringLiteral("/ini"));
     QFile::link(home, outer.path() + QStringLiteral("/homelink"));
     server->Settings().rootFolder = outer.path();
-    const QByteArray root = FolderLine(QDir(outer.path()).canonicalPath());
+    const QByteArray root = Shown(QString());
     EXPECT_EQ(Run("dir"), (QByteArrayList{"  pub.txt - 3", root}));
     EXPECT_EQ(Run("cd home"), QByteArrayList{root});
     EXPECT_EQ(Run("cd homelink/fileserver"), QByteArrayList{root});
@@ -215,7 +220,7 @@ TEST_F(FileServerTest, RootAboveTheProgramFolderHidesIt) {
     // The program folder itself as the root: nothing of it is offered.
     server->Settings().rootFolder = home;
     chat->fileServer = {};
-    EXPECT_EQ(Run("dir"), QByteArrayList{FolderLine(home)});
+    EXPECT_EQ(Run("dir"), QByteArrayList{Shown(QString())});
     EXPECT_EQ(Run("get norvu.ini"), QByteArrayList{"Can't find norvu.ini"});
     EXPECT_TRUE(offerer.offers.isEmpty());
 }

@@ -74,8 +74,14 @@ protected:
         return ::testing::AssertionFailure() << "after " << line.toStdString() << ":\n"
                                              << Seen(chat);
     }
-    static QString FolderLine(const QString& path) {
-        return QStringLiteral("<norvutest> ") + path.toLower() + u'/';
+    // Peers see folders from the served root down, the root being "/".
+    QString FolderLine(const QString& path) const {
+        QString below = path.mid(root.size());
+        if (!below.endsWith(u'/'))
+            below += u'/';
+        if (!below.startsWith(u'/'))
+            below.prepend(u'/');
+        return QStringLiteral("<norvutest> ") + below.toLower();
     }
     std::string Seen(Tpickeritem* chat) const {
         return ("ours:\n" + ChatLines(chat).join('\n') + "\nirssi's:\n" + irssi.Log())
