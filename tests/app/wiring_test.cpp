@@ -178,8 +178,8 @@ TEST(Wiring, TheFileServerKeywordOffersItsChatAndTheSessionEndSwitchesItOff) {
     ASSERT_TRUE(WaitUntil([&] { return world.client->Chats().FindDccChat("ann") != nullptr; }));
     ann.write("dir\r\n");
     ASSERT_TRUE(WaitUntil([&] { return ann.canReadLine(); }));
-    const QString shared = QDir(world.folder.Path() + "/fileserver/shared").canonicalPath();
-    EXPECT_EQ(ann.readLine(), "\x02" + shared.toLower().toUtf8() + "/\x02\r\n");
+    // The served root, fileserver/shared/ of the program folder, is "/" to the peer.
+    EXPECT_EQ(ann.readLine(), "\x02/\x02\r\n");
 
     world.link->events.disconnected(QString());
     EXPECT_FALSE(server.Settings().on);
