@@ -9,9 +9,17 @@ namespace norvu {
 // transfer and keeps its last texts; its id ties it to the transfer, whatever the texts say.
 template <class Row> class DccRowList {
 public:
+    // Rows kept at most: offers from other users add rows that stay after their transfer
+    // ended, and the page compares every row at each refresh. Past the bound the oldest
+    // rows of ended transfers go; rows of live transfers always stay.
+    static constexpr qsizetype kMaxRows = 1000;
+
     quint64 NextId() { return nextId_++; }
     Row& Prepend(const Row& row) {
         rows_.prepend(row);
+        for (qsizetype i = rows_.size() - 1; rows_.size() > kMaxRows && i > 0; --i)
+            if (!rows_[i].live)
+                rows_.removeAt(i);
         return rows_.first();
     }
     Row* Find(quint64 id) {

@@ -2,6 +2,7 @@
 #include "dcc/dcc_limits.h"
 #include "dcc/dcc_offer_queue.h"
 #include "dcc/dcc_ports.h"
+#include "dcc/dcc_row_list.h"
 #include "dcc/received_file_name.h"
 
 #include <QDir>
@@ -64,6 +65,25 @@ TEST(DccOfferQueue, OneOfferPerKeyAndTenAtMost) {
     EXPECT_FALSE(queue.Push(DccOfferQueue::Key("late"), "dropped"));
     EXPECT_EQ(queue.Pop(), QByteArray("line a"));
     EXPECT_TRUE(queue.Push(DccOfferQueue::Key("late"), "now room"));
+}
+
+TEST(DccRowList, OldestEndedRowsGoPastTheBoundAndLiveOnesStay) {
+    struct Row {
+        quint64 id = 0;
+        bool live = false;
+        QString status;
+    };
+    DccRowList<Row> rows;
+    // The first two rows' transfers still run; a stream of offers ends one after another.
+    rows.Prepend({rows.NextId(), true, "Sending..."});
+    rows.Prepend({rows.NextId(), true, "Sending..."});
+    for (int i = 0; i < 3000; ++i)
+        rows.Prepend({rows.NextId(), false, "Timeout Error: Can't find x"});
+    ASSERT_EQ(rows.All().size(), DccRowList<Row>::kMaxRows);
+    EXPECT_EQ(rows.All().first().id, 3002u); // the newest first
+    EXPECT_TRUE(rows.Find(1) && rows.Find(2));
+    EXPECT_EQ(rows.Find(2003), nullptr); // the oldest ended rows went
+    EXPECT_NE(rows.Find(2005), nullptr);
 }
 
 TEST(DccLimits, InboundTransfersPerNickAndInTotal) {
