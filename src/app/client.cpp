@@ -20,6 +20,7 @@
 #include "dcc/dcc_sends.h"
 #include "dcc/file_server.h"
 #include "handlers/channel_replies.h"
+#include "handlers/chat_menu.h"
 #include "handlers/ctcp_replies.h"
 #include "handlers/ctcp_requests.h"
 #include "handlers/entry_sender.h"
@@ -87,6 +88,7 @@ Client::Client(const QString& programFolder, std::unique_ptr<ServerLink> link,
     WireEntry();
     WirePosters();
     WireScripts();
+    WireChatMenu();
 }
 
 Client::~Client() {

@@ -30,6 +30,8 @@ class FavouriteChannels;
 class ChatPicker;
 class ChatRegistry;
 class ChatThemes;
+class ChatMenu;
+class ChatMenuDialogs;
 class ErrorReplies;
 class CtcpReplies;
 class CtcpRequests;
@@ -150,6 +152,11 @@ public:
     NotifyList& Notify() { return *notify_; }
     // What the entries' "/" lines do.
     SlashCommands& Slash() { return *slash_; }
+    // The menu of the chats' "Control" button and the nick lists.
+    ChatMenu& Menu();
+    // The window's dialogs of the chat menu; null when the window goes (every dialog then
+    // answers as its "Cancel").
+    void SetChatMenuDialogs(ChatMenuDialogs* dialogs);
 
     // The poster behind the picker and the "Don't use a Poster" switch.
     PosterChoice& Posters() { return *posters_; }
@@ -204,6 +211,7 @@ private:
     void IgnoreDccUser(const QByteArray& nick, const QByteArray& address);
     void WireSounds();
     void WireScripts();
+    void WireChatMenu();
 
     QString programFolder_;
     SilentSoundDevice silentWavePlayer_;
@@ -274,6 +282,7 @@ private:
     std::unique_ptr<EntrySender> entry_;
     std::unique_ptr<PosterChoice> posters_;
     std::unique_ptr<Scripts> scripts_;
+    std::unique_ptr<ChatMenu> chatMenu_;
 
     StepSequence startup_;
     StepSequence shutdown_;

@@ -123,6 +123,11 @@ void Inquiries::AskNames(const QByteArray& channel, const QString& purpose, Tpic
     Send(lines::Names(channel));
 }
 
+void Inquiries::AskBanList(const QByteArray& channel, Tpickeritem* chat) {
+    StartInquiry(QStringLiteral("banlist"), QStringLiteral("getbanlist"), channel, {}, chat);
+    Send(lines::Mode(channel, "b"));
+}
+
 void Inquiries::AskUserHost(const QByteArray& nick, const QString& purpose, Tpickeritem* chat) {
     StartInquiry(QStringLiteral("dnsuserhost"), purpose, nick, {}, chat);
     Send(lines::Userhost(nick));

@@ -100,6 +100,8 @@ public:
     void AskWhois(const QByteArray& nick, const QString& purpose, Tpickeritem* chat);
     void AskNames(const QByteArray& channel, const QString& purpose, Tpickeritem* chat);
     void AskUserHost(const QByteArray& nick, const QString& purpose, Tpickeritem* chat);
+    // The channel's bans, shown in the ban list window ("getbanlist") when the list ends.
+    void AskBanList(const QByteArray& channel, Tpickeritem* chat);
     // A notify user came online: ping, version and time as the notify view asks, then whois.
     void StartRadar(const QByteArray& nick);
     // "/dns nick": the user's host through USERHOST, then a host lookup when it is a name.

@@ -214,6 +214,12 @@ void SlashCommands::Leave(const Call& call) {
     }
 }
 
+void SlashCommands::LeaveChat(Tpickeritem& record) {
+    // A copy: leaving closes the record, and the name is used until the end.
+    const QByteArray target = record.IsChannel() ? record.name : record.nick;
+    Leave(Call{record, record.kind, target, QString()});
+}
+
 void SlashCommands::LeaveChannel(Tpickeritem& record, const QByteArray& channel) {
     if (hooks_.leaveMessageOn && hooks_.leaveMessageOn() && hooks_.leaveMessage) {
         // An empty message would only earn an error reply from the server.

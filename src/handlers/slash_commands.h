@@ -45,6 +45,10 @@ public:
     void ExecuteSlashCommand(Tpickeritem& record, ChatKind kind, const QByteArray& target,
                              const QString& text);
 
+    // "/leave" in record: a channel is left (the leave message, PART, the event, the status
+    // line), a private or DCC chat closed. The record is gone afterwards.
+    void LeaveChat(Tpickeritem& record);
+
     // What "/help" writes, one chat line each.
     static const QStringList& HelpLines();
 

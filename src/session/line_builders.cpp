@@ -70,6 +70,10 @@ QByteArray Mode(const QByteArray& target, const QByteArray& changes) {
     return Command("MODE", target + ' ' + changes);
 }
 
+QByteArray Mode(const QByteArray& target, const QByteArray& change, const QByteArray& argument) {
+    return Mode(target, change + ' ' + argument);
+}
+
 QByteArray Ban(const QByteArray& channel, const QByteArray& mask) {
     return Mode(channel, "+b " + mask);
 }

@@ -30,6 +30,9 @@ QByteArray Ctcp(const QByteArray& body);
 // "MODE target" asks for the modes; with changes it sets them ("+o nick", "+i").
 QByteArray Mode(const QByteArray& target);
 QByteArray Mode(const QByteArray& target, const QByteArray& changes);
+// One change with its parameter ("+o", nick; "+k", key; "-k" with an empty key keeps the
+// blank before it).
+QByteArray Mode(const QByteArray& target, const QByteArray& change, const QByteArray& argument);
 QByteArray Ban(const QByteArray& channel, const QByteArray& mask);
 QByteArray Unban(const QByteArray& channel, const QByteArray& mask);
 QByteArray Kick(const QByteArray& channel, const QByteArray& nick, const QByteArray& reason);
