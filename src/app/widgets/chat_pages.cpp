@@ -144,20 +144,23 @@ QWidget* ChatPages::BuildFilesPage() {
     tabs->setObjectName(QStringLiteral("filetabs"));
     sendPage_ = new DccSendPage(client_.DccSendList(), tabs);
     tabs->addTab(sendPage_, QStringLiteral("Sending"));
-    connect(sendPage_, &DccSendPage::SendFileRequested, this, [this] {
-        Guarded([&] {
-            AskFilesToSend(
-                sendPage_->window(), lastFilesToSend_, [this](const FilesToSend& chosen) {
-                    // In the list's order, each its own offer.
-                    for (const QString& file : chosen.files)
-                        client_.DccSendList().StartSend(chosen.nick.toUtf8(), file, chosen.folder);
-                });
-        });
-    });
+    connect(sendPage_, &DccSendPage::SendFileRequested, this,
+            [this] { Guarded([&] { ChooseFilesToSend(sendPage_->window(), QByteArray()); }); });
     receivePage_ = new DccReceivePage(client_.DccReceiveList(), tabs);
     tabs->addTab(receivePage_, QStringLiteral("Receiving"));
     TabsInPlaceOfStretch(page, tabs);
     return page;
+}
+
+void ChatPages::ChooseFilesToSend(QWidget* window, const QByteArray& nick) {
+    SelectFilesDialog* dialog =
+        AskFilesToSend(window, lastFilesToSend_, [this](const FilesToSend& chosen) {
+            // In the list's order, each its own offer.
+            for (const QString& file : chosen.files)
+                client_.DccSendList().StartSend(chosen.nick.toUtf8(), file, chosen.folder);
+        });
+    if (!nick.isEmpty())
+        dialog->NickField()->setText(QString::fromUtf8(nick));
 }
 
 void ChatPages::PrivateChatDo() {

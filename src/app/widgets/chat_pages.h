@@ -38,6 +38,9 @@ public:
     // The "Files" page's "Sending" and "Receiving" tabs.
     DccSendPage* SendPage() const { return sendPage_; }
     DccReceivePage* ReceivePage() const { return receivePage_; }
+    // The "Select Files for DCC Send" dialog over window, as "Send a File" opens it; nick,
+    // when given, fills its nickname. The files chosen are offered at once.
+    void ChooseFilesToSend(QWidget* window, const QByteArray& nick);
     // The "Public Chat" page's "Channel List" and "Favorite Channels" tabs.
     ChannelListPage* ChannelListTab() const { return channelListPage_; }
     FavouriteChannelsPage* FavouritesTab() const { return favouritesPage_; }

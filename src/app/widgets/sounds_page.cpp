@@ -16,10 +16,10 @@
 
 namespace norvu {
 
-namespace {
+const QString kSoundFileFilters = QStringLiteral("All Files (*.mid *.wav);;.Wav Files (*.wav);;"
+                                                 ".MID Files (*.mid)");
 
-const QString kSoundFilters = QStringLiteral("All Files (*.mid *.wav);;.Wav Files (*.wav);;"
-                                             ".MID Files (*.mid)");
+namespace {
 
 ProgramEventId EventOfRow(int row) {
     // The events with a sound come first, in the list's order.
@@ -124,7 +124,7 @@ void SoundsPage::Link() {
     if (row < 0)
         return;
     const QString file =
-        chooseFile_(QStringLiteral("Select Sound"), settings_.soundDialogPath, kSoundFilters);
+        chooseFile_(QStringLiteral("Select Sound"), settings_.soundDialogPath, kSoundFileFilters);
     if (file.isEmpty())
         return;
     settings_.soundDialogPath = QFileInfo(file).absolutePath();

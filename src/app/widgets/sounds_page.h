@@ -14,6 +14,9 @@ namespace norvu {
 class EventSounds;
 struct SoundSettings;
 
+// The file types a sound may be, as file dialog filters.
+extern const QString kSoundFileFilters;
+
 // The "Sounds" settings page: one row per program event with its linked sound file and the
 // tick that switches the link on, the buttons that link, unlink, play and stop, the sound
 // folder of "/sound" and peers' requests, "Disable all Sound Events" and the two request

@@ -128,8 +128,18 @@ ChatWindow::ChatWindow(Tpickeritem& record, std::function<QByteArray()> ownNick,
         entry_, &Ttextentry::Return, this,
         [this](const QString& text) { Guarded([&] { emit EntryReturn(text); }); },
         Qt::QueuedConnection);
-    connect(control_, &QPushButton::clicked, this,
-            [this] { Guarded([this] { emit ControlClicked(); }); });
+    connect(control_, &QPushButton::clicked, this, [this] {
+        Guarded(
+            [this] { emit MenuRequested(control_->mapToGlobal(QPoint(0, control_->height()))); });
+    });
+    if (nicks_) {
+        // A right click on an unselected row selects it alone first (the list view's own
+        // press handling), so the menu acts on the nick under the pointer.
+        nicks_->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(nicks_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+            Guarded([&] { emit MenuRequested(nicks_->viewport()->mapToGlobal(pos)); });
+        });
+    }
     hide();
 }
 
@@ -160,10 +170,15 @@ std::unique_ptr<ChatViews> WidgetChatWindowFactory::CreateWindow(Tpickeritem& re
         if (hooks_.entryReturn)
             hooks_.entryReturn(*target, text);
     });
-    QObject::connect(window, &ChatWindow::ControlClicked, window, [this, target] {
-        if (hooks_.controlClicked)
-            hooks_.controlClicked(*target);
-    });
+    QObject::connect(window, &ChatWindow::MenuRequested, window,
+                     [this, target, window](const QPoint& globalPos) {
+                         if (!hooks_.openMenu)
+                             return;
+                         Tnicklistbox* nicks = window->NickListBox();
+                         hooks_.openMenu(*target,
+                                         nicks ? nicks->SelectedNicks() : QList<QByteArray>(),
+                                         globalPos);
+                     });
     return std::make_unique<WidgetChatViews>(window);
 }
 

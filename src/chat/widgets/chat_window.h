@@ -54,7 +54,9 @@ signals:
     // Enter in the entry, with the text typed. Delivered from the event loop, not from
     // inside the entry's key handling, so that what it sets off may close this window.
     void EntryReturn(const QString& text);
-    void ControlClicked();
+    // The chat menu asked for, to open at globalPos: by the control button (under it) or a
+    // right click on the nick list (at the pointer).
+    void MenuRequested(const QPoint& globalPos);
 
 private:
     Tchattext* text_ = nullptr;
@@ -94,7 +96,11 @@ public:
             requestSound;
         // Enter in a chat's entry.
         std::function<void(Tpickeritem& record, const QString& text)> entryReturn;
-        std::function<void(Tpickeritem& record)> controlClicked;
+        // The chat menu asked for, with the nicks then selected in the nick list (none
+        // outside channels), to open at globalPos.
+        std::function<void(Tpickeritem& record, const QList<QByteArray>& selectedNicks,
+                           const QPoint& globalPos)>
+            openMenu;
     };
 
     explicit WidgetChatWindowFactory(Hooks hooks) : hooks_(std::move(hooks)) {}

@@ -247,11 +247,13 @@ void SelectFilesDialog::SendChosen() {
         send(chosen);
 }
 
-void AskFilesToSend(QWidget* window, LastFilesToSend& last, SelectFilesDialog::Send send) {
+SelectFilesDialog* AskFilesToSend(QWidget* window, LastFilesToSend& last,
+                                  SelectFilesDialog::Send send) {
     auto* dialog = new SelectFilesDialog(last, std::move(send), window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
     dialog->open();
+    return dialog;
 }
 
 } // namespace norvu

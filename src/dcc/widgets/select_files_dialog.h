@@ -87,7 +87,8 @@ private:
 };
 
 // Opens the dialog window-modal over window (application-modal without one); send is
-// called once on "Send" with a nickname.
-void AskFilesToSend(QWidget* window, LastFilesToSend& last, SelectFilesDialog::Send send);
+// called once on "Send" with a nickname. The dialog deletes itself when it closes.
+SelectFilesDialog* AskFilesToSend(QWidget* window, LastFilesToSend& last,
+                                  SelectFilesDialog::Send send);
 
 } // namespace norvu
