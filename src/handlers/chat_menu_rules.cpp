@@ -3,6 +3,8 @@
 #include "chat/chat_picker.h"
 #include "chat/tpickeritem.h"
 
+#include <iterator>
+
 namespace norvu {
 
 namespace {
