@@ -1,5 +1,6 @@
 #pragma once
 
+#include "interfaces/desktop_notifier.h"
 #include "interfaces/sound_device.h"
 
 namespace norvu {
@@ -12,6 +13,12 @@ public:
     void Play(const QString&) override {}
     void Stop() override {}
     bool IsPlaying() const override { return false; }
+};
+
+// Where no desktop notifications are shown (tests, tools): notices are dropped.
+class NoDesktopNotifier final : public DesktopNotifier {
+public:
+    void Notify(const DesktopNotice&, std::function<void()>) override {}
 };
 
 } // namespace norvu

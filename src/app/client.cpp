@@ -1,5 +1,6 @@
 #include "app/client.h"
 
+#include "app/desktop_notices.h"
 #include "app/ignore_after_whois.h"
 #include "app/nickname_list.h"
 #include "app/posters.h"
@@ -54,7 +55,9 @@ Client::Client(const QString& programFolder, std::unique_ptr<ServerLink> link,
       dccFileOffererOverride_(later.dccFileOfferer), dccChatWriterOverride_(later.dccChatWriter),
       dccChatOffererOverride_(later.dccChatOfferer), hostResolverOverride_(later.hostResolver),
       floodClock_(std::move(later.floodClockMs)),
-      channelListClock_(std::move(later.channelListClock)) {
+      channelListClock_(std::move(later.channelListClock)),
+      desktopNotifier_(later.desktopNotifier ? *later.desktopNotifier : noDesktopNotifier_),
+      windowInFront_(std::move(later.windowInFront)) {
     if (!link)
         link = std::make_unique<SocketLink>();
     session_ = std::make_unique<IrcSession>(status_, events_, std::move(link));
@@ -81,6 +84,7 @@ Client::Client(const QString& programFolder, std::unique_ptr<ServerLink> link,
     WireSounds();
     WireServerList();
     WireChats();
+    WireNotices();
     WireDcc();
     WireReplies();
     WireNotify();

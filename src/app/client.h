@@ -48,6 +48,7 @@ class IgnoreAfterWhois;
 class IgnoreList;
 class NotifyList;
 class DccChatOfferer;
+class DesktopNotices;
 class Inquiries;
 class InquiryReplies;
 class IsonReply;
@@ -80,6 +81,11 @@ struct LaterSubsystems {
     DccChatOfferer* dccChatOfferer = nullptr;
     // Not a later subsystem: tests step the channel list's clock (milliseconds).
     std::function<qint64()> channelListClock = {};
+    // The desktop's notification service; none when null.
+    DesktopNotifier* desktopNotifier = nullptr;
+    // Not a later subsystem: tests say whether the window is in front (else the
+    // application's state says it).
+    std::function<bool()> windowInFront = {};
 };
 
 // The composition root: creates the subsystems, wires them through their narrow
@@ -150,6 +156,8 @@ public:
     UserIgnorer& IgnoreRequests();
     // The watched nicks, asked about with ISON; the ISON answer's view.
     NotifyList& Notify() { return *notify_; }
+    // When the desktop hears of a message or an offer; a click asks for the window.
+    DesktopNotices& Notices() { return *notices_; }
     // What the entries' "/" lines do.
     SlashCommands& Slash() { return *slash_; }
     // The menu of the chats' "Control" button and the nick lists.
@@ -212,6 +220,7 @@ private:
     void WireSounds();
     void WireScripts();
     void WireChatMenu();
+    void WireNotices();
 
     QString programFolder_;
     SilentSoundDevice silentWavePlayer_;
@@ -235,6 +244,9 @@ private:
     HostResolver* hostResolverOverride_;       // null: dnsLookup_ resolves
     std::function<qint64()> floodClock_;       // null: a monotonic clock
     std::function<qint64()> channelListClock_; // null: a monotonic clock
+    NoDesktopNotifier noDesktopNotifier_;
+    DesktopNotifier& desktopNotifier_;
+    std::function<bool()> windowInFront_; // null: the application's state
     // Creation order; members are destroyed in the reverse order.
     StatusHistory status_;
     ProgramEvents events_;
@@ -249,6 +261,7 @@ private:
     std::unique_ptr<ChatThemes> chatThemes_; // before the chats, which ask it
     std::unique_ptr<ChatRegistry> chats_;
     std::unique_ptr<ChatPicker> picker_;
+    std::unique_ptr<DesktopNotices> notices_; // before the DCC chats and receives it prompts for
     std::unique_ptr<Inquiries> inquiries_;
     std::unique_ptr<HostLookup> dnsLookup_; // answers into inquiries_
     std::unique_ptr<SlashCommands> slash_;

@@ -2,6 +2,7 @@
 // handlers; chats run their time-outs in the housekeeping; both close with the session.
 #include "app/client.h"
 
+#include "app/desktop_notices.h"
 #include "base/guard.h"
 #include "base/protocol_text.h"
 #include "chat/chat_links.h"
@@ -42,7 +43,7 @@ void Client::WireDcc() {
     };
     dccChats_ =
         std::make_unique<DccChats>(*chats_, status_, events_, *session, *session, *dccPorts_,
-                                   dccChatPrompt_, soundPlayer_, *fileServer_, std::move(hooks));
+                                   *notices_, soundPlayer_, *fileServer_, std::move(hooks));
     dccChatRegistration_ = ctcpRequests_->DccHandlers().Add(*dccChats_, 0);
 
     WireDccReceives();
@@ -83,8 +84,8 @@ void Client::WireDccReceives() {
         IgnoreDccUser(nick, address);
     };
     hooks.handleUserLine = [this](const QByteArray& line) { userLines_->HandleUserLine(line); };
-    dccReceives_ = std::make_unique<DccReceives>(events_, *session, *session, dccFilePrompt_,
-                                                 std::move(hooks));
+    dccReceives_ =
+        std::make_unique<DccReceives>(events_, *session, *session, *notices_, std::move(hooks));
     dccReceiveRegistration_ = ctcpRequests_->DccHandlers().Add(*dccReceives_, 1);
 }
 

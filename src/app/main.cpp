@@ -1,5 +1,6 @@
 #include "app/client.h"
 #include "app/command_line.h"
+#include "app/dbus/dbus_notifier.h"
 #include "app/media/media_sound_device.h"
 #include "app/program_folder.h"
 #include "app/termination_signals.h"
@@ -48,7 +49,9 @@ int main(int argc, char** argv) {
     // The players outlive the client that plays through them.
     MediaSoundDevice wavePlayer;
     MediaSoundDevice midiPlayer;
+    DbusNotifier notifier; // outlives the client too
     LaterSubsystems later;
+    later.desktopNotifier = &notifier;
     later.wavePlayer = &wavePlayer;
     later.midiPlayer = &midiPlayer;
     Client client(folder, nullptr, later);

@@ -166,6 +166,9 @@ Settings ReadSettings(const IniFile& ini, const QString& programFolder) {
     ReadUser(ini, s.session);
     s.misc.tileFrameColor = ini.ReadInteger(kMisc, "tileframecolor", 0);
     s.misc.autoLog = FlagNotZero(ini, kMisc, "autolog");
+    // On unless switched off: a file from before the switch existed gets the notices.
+    s.misc.desktopNotifications =
+        ini.ReadString(kMisc, "desktopnotifications", QStringLiteral("1")) != QLatin1String("0");
     s.dcc.chatInboundAction = ReadChoice(ini, kDcc, "chatinboundaction", 0, 3);
     s.dcc.fileSaveFolder = FolderOr(ini.ReadString(kDcc, "filesavefolder"),
                                     programFolder + QStringLiteral("Received Files/"));
@@ -207,6 +210,7 @@ void WriteSettings(const Settings& s, IniFile& ini) {
     ini.WriteString(kUser, "nicks", JoinTerminatedList(s.session.nicks));
     ini.WriteString(kUser, "lastnick", s.session.currentNick);
     ini.WriteString(kMisc, "autolog", FlagText(s.misc.autoLog));
+    ini.WriteString(kMisc, "desktopnotifications", FlagText(s.misc.desktopNotifications));
     ini.WriteString(kUser, "name", s.session.name.trimmed());
     ini.WriteString(kUser, "email", s.session.email.trimmed());
     ini.WriteString(kUser, "identd", s.session.identd.trimmed());

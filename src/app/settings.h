@@ -18,6 +18,7 @@ struct MiscSettings {
     bool usePoster = false; // "Don't use a Poster"
     int tileFrameColor = 0;
     bool autoLog = false;
+    bool desktopNotifications = true; // notices on the desktop while the window is behind
 };
 
 struct ScriptSettings {

@@ -342,6 +342,7 @@ void ChatRegistry::InboundPrivateMessage(const QByteArray& nick, const QByteArra
         chat->address = address;
         WriteChatLine(chat, text, kOriginOther);
         events_.RaiseEvent(chat, ProgramEventId::InboundMessage, nick, address);
+        emit PrivateMessageShown(chat, text);
         return;
     }
     const QByteArray lower = FoldCase(nick);
@@ -368,6 +369,7 @@ void ChatRegistry::InboundPrivateMessage(const QByteArray& nick, const QByteArra
             kOriginServer);
     WriteChatLine(chat, text, kOriginOther);
     events_.RaiseEvent(nullptr, ProgramEventId::UserRequestingPrivateChat, nick, address);
+    emit PrivateMessageShown(chat, text);
 }
 
 void ChatRegistry::ChangeNick(const QString& nick) {

@@ -140,6 +140,8 @@ signals:
     void ChatRequested(Tpickeritem* record);
     // Before the record and its window go; unless atShutdown the picker selects another.
     void ChatRemoving(Tpickeritem* record, bool atShutdown);
+    // A private message or notice was written into its chat (text as the chat shows it).
+    void PrivateMessageShown(Tpickeritem* record, const QByteArray& text);
 
 private:
     void AddHeader(const QString& key, const QString& caption, int image);

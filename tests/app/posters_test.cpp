@@ -346,5 +346,17 @@ TEST_F(MiscPageTest, TheFrameColourFollowsTheDragAndEverythingSurvivesARestart) 
     EXPECT_EQ(PickerText(), QColor(kTextA));
 }
 
+TEST_F(MiscPageTest, TheNotificationSwitchStartsOnAndSurvivesARestart) {
+    EXPECT_TRUE(page_->DesktopNotifications()->isChecked());
+    page_->DesktopNotifications()->click();
+    EXPECT_FALSE(client_->SettingsFile().Values().misc.desktopNotifications);
+    Stop();
+    IniFile ini;
+    ASSERT_TRUE(ini.Load(folder_.FilePath("norvu.ini")));
+    EXPECT_EQ(ini.ReadString("MISC", "desktopnotifications", {}), "0");
+    Start();
+    EXPECT_FALSE(page_->DesktopNotifications()->isChecked());
+}
+
 } // namespace
 } // namespace norvu

@@ -268,6 +268,8 @@ std::vector<StoredSetting> EveryStoredSetting() {
         Stored("MISC", {"tileframecolor"}, 16711680,
                [](Settings& s) { return &s.misc.tileFrameColor; }),
         Stored("MISC", {"autolog"}, true, [](Settings& s) { return &s.misc.autoLog; }),
+        Stored("MISC", {"desktopnotifications"}, false,
+               [](Settings& s) { return &s.misc.desktopNotifications; }),
         Stored("SCRIPTS", {"scriptdisabled"}, true,
                [](Settings& s) { return &s.scripts.scriptDisabled; }),
         Stored("SCRIPTS", {"last"}, QString("greet"), [](Settings& s) { return &s.scripts.last; }),

@@ -1,6 +1,7 @@
 #include "app/widgets/main_window.h"
 
 #include "app/client.h"
+#include "app/desktop_notices.h"
 #include "app/nickname_list.h"
 #include "app/posters.h"
 #include "app/settings_import_apply.h"
@@ -80,6 +81,8 @@ MainWindow::MainWindow(Client& client, QWidget* parent) : QMainWindow(parent), c
                                   [this] { FillSettingsPages(); });
     connect(&client_.Posters(), &PosterChoice::Changed, this,
             [this] { Guarded([this] { ShowPoster(); }); });
+    connect(&client_.Notices(), &DesktopNotices::WindowWanted, this,
+            [this] { Guarded([this] { BringToFront(); }); });
 
     strip_ = new StatusStrip(client_.Status(), this);
     statusBar()->addWidget(strip_, 1);
@@ -95,6 +98,13 @@ MainWindow::MainWindow(Client& client, QWidget* parent) : QMainWindow(parent), c
 
     resize(1040, 700);
     setMinimumSize(640, 420);
+}
+
+void MainWindow::BringToFront() {
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
 }
 
 MainWindow::~MainWindow() {

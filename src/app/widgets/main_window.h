@@ -43,6 +43,9 @@ public:
     // A page of the "Settings" area, listed on its left.
     int AddSettingsPage(const QString& title, QWidget* page, const QIcon& icon = QIcon());
     bool ShowSettingsPage(const QString& title);
+    // Shows the window in front of the others, restored if it was minimised (a clicked
+    // desktop notice, a second start of the program).
+    void BringToFront();
 
     SettingsArea& Settings() const { return *settings_; }
     ServerInfoPage& ServerInfo() const { return *serverInfo_; }

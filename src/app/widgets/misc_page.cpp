@@ -40,9 +40,17 @@ MiscPage::MiscPage(PosterChoice& posters, MiscSettings& settings, QWidget* paren
     frameLayout->addWidget(sample_, 0, Qt::AlignTop);
     ShowSample(ToQColor(settings_.tileFrameColor));
 
+    notifications_ = new QCheckBox(QStringLiteral("Desktop notifications"), this);
+    notifications_->setObjectName(QStringLiteral("desktopnotifications"));
+    notifications_->setToolTip(
+        QStringLiteral("Private messages, DCC offers and channel lines naming you are shown "
+                       "on the desktop while the window is in the background."));
+    notifications_->setChecked(settings_.desktopNotifications);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(posterBox, 1);
     layout->addWidget(frameBox);
+    layout->addWidget(notifications_);
     RefreshList();
 
     // Selecting by keys is picking as much as clicking; a click on the entry already
@@ -58,6 +66,8 @@ MiscPage::MiscPage(PosterChoice& posters, MiscSettings& settings, QWidget* paren
     });
     connect(dontUse_, &QCheckBox::clicked, this,
             [this](bool on) { Guarded([&] { Select(posters_.SwitchDontUse(on, Listed())); }); });
+    connect(notifications_, &QCheckBox::toggled, this,
+            [this](bool on) { Guarded([&] { settings_.desktopNotifications = on; }); });
     connect(picture_, &ColourPicture::Picked, this, [this](const QColor& colour) {
         Guarded([&] {
             settings_.tileFrameColor = Rgb(colour.red(), colour.green(), colour.blue());

@@ -15,8 +15,8 @@ struct MiscSettings;
 
 // The "Misc" settings page: the poster behind the picker ("Select a Poster", the files of
 // the posters folder and "Don't use a Poster") and the colour of the tile frame ("Select a
-// TileFrame Color", a picture to pick from and a sample). The frame colour goes into the
-// settings as it is picked.
+// TileFrame Color", a picture to pick from and a sample), and the "Desktop notifications"
+// switch. The frame colour and the switch go into the settings as they change.
 class MiscPage : public QWidget {
     Q_OBJECT
 public:
@@ -24,6 +24,7 @@ public:
 
     QListWidget* PosterList() const { return list_; }
     QCheckBox* DontUsePoster() const { return dontUse_; }
+    QCheckBox* DesktopNotifications() const { return notifications_; }
     ColourPicture* FramePicture() const { return picture_; }
     QColor FrameSample() const;
 
@@ -47,6 +48,7 @@ private:
     QCheckBox* dontUse_;
     ColourPicture* picture_;
     QFrame* sample_;
+    QCheckBox* notifications_;
 };
 
 } // namespace norvu
