@@ -3,13 +3,19 @@
 #include "app/client.h"
 #include "app/widgets/chat_menu_dialogs_box.h"
 #include "app/widgets/chat_menu_dialogs_windows.h"
+#include "app/widgets/chat_pages.h"
 #include "app/widgets/main_window.h"
+#include "chat/chat_picker.h"
+#include "chat/chat_registry.h"
+#include "chat/widgets/chat_window.h"
+#include "chat/widgets/tnicklistbox.h"
 #include "dcc/widgets/select_files_dialog.h"
 #include "handlers/widgets/chat_menu_popup.h"
-#include "support/fake_link.h"
-#include "support/temp_program_folder.h"
+#include "session/session.h"
+#include "support/fake_link_client.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,8 +28,7 @@
 namespace norvu {
 namespace {
 
-using test::FakeLink;
-using test::TempProgramFolder;
+using test::FakeLinkClient;
 
 // What a menu shows, in order: captions, "-" for a separator.
 QStringList Shown(const QMenu& menu) {
@@ -94,18 +99,26 @@ TEST(ChatMenuPopupTest, ShowsThePreparedStateWithoutStraySeparators) {
     EXPECT_EQ(chosen, QStringList({"Clear", "60 minutes", "Secret"}));
 }
 
-class ChatMenuDialogsTest : public ::testing::Test {
+// The real main window over the core on a fake link.
+class ChatMenuWindowsBase : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(folder_.IsValid());
-        folder_.Write("norvu.ini", "[USER]\nnicks=tester,\nlastnick=tester\n");
-        client_ = std::make_unique<Client>(folder_.Path() + "/", std::make_unique<FakeLink>());
-        window_ = std::make_unique<MainWindow>(*client_);
+        window_ = std::make_unique<MainWindow>(*world_.client);
         window_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
-        boxes_ = std::make_unique<ChatMenuDialogBoxes>(*window_, window_->Chats());
     }
     void TearDown() override { window_->close(); }
+
+    FakeLinkClient world_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+class ChatMenuDialogsTest : public ChatMenuWindowsBase {
+protected:
+    void SetUp() override {
+        ChatMenuWindowsBase::SetUp();
+        boxes_ = std::make_unique<ChatMenuDialogBoxes>(*window_, window_->Chats());
+    }
 
     // Opens one of the windows; its answers are written to answers_ as text.
     ChatMenuWindow* Open(const QString& kind) {
@@ -143,9 +156,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    TempProgramFolder folder_;
-    std::unique_ptr<Client> client_;
-    std::unique_ptr<MainWindow> window_;
     std::unique_ptr<ChatMenuDialogBoxes> boxes_;
     QStringList answers_;
 };
@@ -255,8 +265,8 @@ TEST_F(ChatMenuDialogsTest, WindowsShowWhatTheyAskAbout) {
 }
 
 TEST_F(ChatMenuDialogsTest, SoundFileDialogOpensInTheFolderForSoundTypes) {
-    ASSERT_TRUE(folder_.Write("sounds/ding.wav", "RIFF"));
-    const QString sounds = folder_.FilePath("sounds");
+    ASSERT_TRUE(world_.folder.Write("sounds/ding.wav", "RIFF"));
+    const QString sounds = world_.folder.FilePath("sounds");
     QStringList paths;
     const auto ask = [&] {
         boxes_->AskSoundFile("Play a Sound to User", sounds,
@@ -292,6 +302,104 @@ TEST_F(ChatMenuDialogsTest, SendFileOpensTheFileDialogForTheNick) {
     EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
     EXPECT_TRUE(dialog->isVisible());
     dialog->reject();
+}
+
+// The menu opened from a chat window, logged in and an operator in #a.
+class ChatMenuWindowTest : public ChatMenuWindowsBase {
+protected:
+    void SetUp() override {
+        ChatMenuWindowsBase::SetUp();
+        // The send queue's clock runs so fast that no line waits.
+        world_.Session().SetClock([this] { return clockMs_ += 10000; });
+        world_.LogIn();
+        world_.link->Feed(":Me!u@h JOIN #a\r\n:irc.test 353 Me = #a :@Me alice bob carol\r\n"
+                          ":irc.test 366 Me #a :End\r\n");
+        world_.link->TakeLines();
+        channel_ = world_.client->Chats().FindChannelChat("#a");
+        ASSERT_TRUE(channel_);
+    }
+
+    ChatWindow* WindowOf(Tpickeritem* record) {
+        return qobject_cast<ChatWindow*>(window_->Chats().PageOf(record));
+    }
+    ChatMenuPopup& Popup() { return window_->Chats().MenuPopup(); }
+    // Chooses an item of the open menu as the user would, which closes it.
+    void Choose(const QString& caption) {
+        ASSERT_TRUE(Popup().isVisible());
+        ASSERT_TRUE(Popup().Item(caption)->isEnabled()) << caption.toStdString();
+        Popup().Item(caption)->trigger();
+        Popup().hide();
+    }
+    void RightClickNick(Tnicklistbox& box, int row) {
+        const QPoint at = box.visualRect(box.model()->index(row, 0)).center();
+        // The press as the window system delivers it, then the context menu event it sets
+        // off (the test's synthetic press sets off none).
+        QTest::mousePress(box.viewport(), Qt::RightButton, {}, at);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, box.viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(box.viewport(), &event);
+        QTest::mouseRelease(box.viewport(), Qt::RightButton, {}, at);
+    }
+
+    qint64 clockMs_ = 0;
+    Tpickeritem* channel_ = nullptr;
+};
+
+TEST_F(ChatMenuWindowTest, ControlOpensTheMenuPreparedForItsChat) {
+    world_.client->Picker().Select(channel_);
+    Tchatcontrol& control = WindowOf(channel_)->ControlButton();
+    QTest::mouseClick(&control, Qt::LeftButton);
+    ASSERT_TRUE(Popup().isVisible());
+    EXPECT_TRUE(Popup().Item("Channel")->isVisible());
+    EXPECT_TRUE(Popup().Item("Password...")->isEnabled()) << "we are an operator";
+    EXPECT_FALSE(Popup().Item("Give Ops")->isEnabled()) << "no nick selected";
+    Choose("Moderated");
+    EXPECT_EQ(world_.link->TakeLines(), QByteArrayList({"MODE #a +m"}));
+    // The windows the items open are the main window's.
+    QTest::mouseClick(&control, Qt::LeftButton);
+    Choose("Topic...");
+    auto* topic = window_->findChild<TopicWindow*>();
+    ASSERT_TRUE(topic);
+    topic->Field()->setText("fresh topic");
+    topic->Button("Okay")->click();
+    EXPECT_EQ(world_.link->TakeLines(), QByteArrayList({"TOPIC #a :fresh topic"}));
+
+    Tpickeritem* bob = world_.client->Chats().OpenPrivateChat("bob", "b@h");
+    world_.client->Picker().Select(bob);
+    QTest::mouseClick(&WindowOf(bob)->ControlButton(), Qt::LeftButton);
+    ASSERT_TRUE(Popup().isVisible());
+    EXPECT_FALSE(Popup().Item("Channel")->isVisible());
+    EXPECT_EQ(Shown(*Popup().SubMenu("User")), QStringList({"Ignore"}));
+    EXPECT_TRUE(Popup().Item("Inquire")->isVisible());
+    Choose("Who Is");
+    EXPECT_EQ(world_.link->TakeLines(), QByteArrayList({"WHOIS bob"}));
+}
+
+TEST_F(ChatMenuWindowTest, RightClickOnTheNickListOpensTheMenuForTheRowsSelected) {
+    world_.client->Picker().Select(channel_);
+    Tnicklistbox& box = *WindowOf(channel_)->NickListBox();
+    const auto rowOf = [&](const QByteArray& nick) {
+        for (int row = 0; row < box.model()->rowCount(); ++row)
+            if (channel_->nicks.Nick(row) == nick)
+                return row;
+        return -1;
+    };
+    box.selectionModel()->select(box.model()->index(rowOf("alice"), 0),
+                                 QItemSelectionModel::Select);
+
+    // An unselected row is selected alone before the menu opens on it.
+    RightClickNick(box, rowOf("bob"));
+    ASSERT_TRUE(Popup().isVisible());
+    EXPECT_EQ(box.SelectedNicks(), QList<QByteArray>({"bob"}));
+    Choose("Give Ops");
+    EXPECT_EQ(world_.link->TakeLines(), QByteArrayList({"MODE #a +o bob"}));
+
+    // A right click on one of several selected rows keeps them all.
+    box.selectionModel()->select(box.model()->index(rowOf("carol"), 0),
+                                 QItemSelectionModel::Select);
+    RightClickNick(box, rowOf("carol"));
+    ASSERT_TRUE(Popup().isVisible());
+    Choose("Give Voice");
+    EXPECT_EQ(world_.link->TakeLines(), QByteArrayList({"MODE #a +v bob", "MODE #a +v carol"}));
 }
 
 } // namespace

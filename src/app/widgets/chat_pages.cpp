@@ -11,7 +11,9 @@
 #include "dcc/widgets/dcc_receive_page.h"
 #include "dcc/widgets/dcc_send_page.h"
 #include "dcc/widgets/select_files_dialog.h"
+#include "handlers/chat_menu.h"
 #include "handlers/entry_sender.h"
+#include "handlers/widgets/chat_menu_popup.h"
 #include "session/session.h"
 
 #include <QHBoxLayout>
@@ -75,6 +77,14 @@ ChatPages::ChatPages(Client& client, ChatArea& area, QWidget& settingsPage)
     hooks.entryReturn = [this](Tpickeritem& record, const QString& text) {
         client_.Entry().Enter(record, text);
     };
+    hooks.openMenu = [this](Tpickeritem& record, const QList<QByteArray>& selectedNicks,
+                            const QPoint& globalPos) {
+        menuPopup_->Apply(client_.Menu().Prepare(record, selectedNicks));
+        menuPopup_->popup(globalPos);
+    };
+    // One pop-up for every chat, prepared afresh at each opening.
+    menuPopup_ = new ChatMenuPopup(
+        [this](const QString& caption) { client_.Menu().Select(caption); }, &area_);
     factory_ = std::make_unique<WidgetChatWindowFactory>(std::move(hooks));
     registry_.SetWindowFactory(factory_.get());
 

@@ -12,6 +12,7 @@ namespace norvu {
 
 class ChannelListPage;
 class ChatArea;
+class ChatMenuPopup;
 class ChatRegistry;
 class Client;
 class DccReceivePage;
@@ -44,6 +45,8 @@ public:
     // The "Public Chat" page's "Channel List" and "Favorite Channels" tabs.
     ChannelListPage* ChannelListTab() const { return channelListPage_; }
     FavouriteChannelsPage* FavouritesTab() const { return favouritesPage_; }
+    // The chat menu, popped up by a chat's "Control" button and a channel's nick list.
+    ChatMenuPopup& MenuPopup() const { return *menuPopup_; }
 
 private:
     QWidget* BuildPublicChatPage();
@@ -66,6 +69,7 @@ private:
     DccReceivePage* receivePage_ = nullptr;
     ChannelListPage* channelListPage_ = nullptr;
     FavouriteChannelsPage* favouritesPage_ = nullptr;
+    ChatMenuPopup* menuPopup_ = nullptr;
 };
 
 } // namespace norvu

@@ -7,6 +7,7 @@
 #include "app/settings_import_apply.h"
 #include "app/version.h"
 #include "app/widgets/about_page.h"
+#include "app/widgets/chat_menu_dialogs_box.h"
 #include "app/widgets/chat_pages.h"
 #include "app/widgets/message_box_asker.h"
 #include "app/widgets/messages_page.h"
@@ -76,6 +77,8 @@ MainWindow::MainWindow(Client& client, QWidget* parent) : QMainWindow(parent), c
     BuildToolBar();
     BuildPages();
     chatPages_ = new ChatPages(client_, *chatArea_, *settings_);
+    chatMenuDialogs_ = std::make_unique<ChatMenuDialogBoxes>(*this, *chatPages_);
+    client_.SetChatMenuDialogs(chatMenuDialogs_.get());
     client_.Picker().SelectHeader(QStringLiteral("Settings"));
     client_.StartupSteps().Append(QStringLiteral("settings pages"),
                                   [this] { FillSettingsPages(); });
@@ -111,6 +114,7 @@ MainWindow::~MainWindow() {
     client_.SetAsker(nullptr);
     client_.SetDccChatPrompt(nullptr);
     client_.SetDccFilePrompt(nullptr);
+    client_.SetChatMenuDialogs(nullptr);
 }
 
 void MainWindow::BuildToolBar() {

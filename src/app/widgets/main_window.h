@@ -17,6 +17,7 @@ namespace norvu {
 
 class BanListWindowChooser;
 class ChatArea;
+class ChatMenuDialogBoxes;
 class ChatPages;
 class Client;
 class TPickerpanel;
@@ -101,6 +102,7 @@ private:
     std::unique_ptr<DccChatPromptBox> dccChatPrompt_;
     std::unique_ptr<DccFilePromptBox> dccFilePrompt_;
     std::unique_ptr<BanListWindowChooser> banListChooser_;
+    std::unique_ptr<ChatMenuDialogBoxes> chatMenuDialogs_;
     QWidget* connectPage_ = nullptr;
     QWidget* youPage_ = nullptr;
     QWidget* messagesPage_ = nullptr;
