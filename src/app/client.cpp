@@ -209,4 +209,35 @@ void Client::ConnectTo(const QString& host, quint16 port, const QByteArray& chan
     joinAfterLogin_ = channelAfterLogin;
 }
 
+void Client::OpenUrl(const QString& host, quint16 port, const QByteArray& channel) {
+    const auto connectThere = [this, host, port, channel] {
+        emit UrlConnecting(host, port);
+        ConnectTo(host, port, channel);
+    };
+    if (!session_->IsConnected()) {
+        connectThere();
+        return;
+    }
+    if (host.compare(session_->ServerHost(), Qt::CaseInsensitive) == 0 &&
+        port == session_->ServerPort()) {
+        if (channel.isEmpty())
+            return;
+        if (session_->LoginCompleted())
+            chats_->JoinChannel(channel);
+        else
+            joinAfterLogin_ = channel;
+        return;
+    }
+    // A link clicked elsewhere must not end a conversation unasked.
+    Question question;
+    question.buttons = Question::Buttons::YesNo;
+    question.text = QStringLiteral("You are connected to %1. Disconnect and connect to %2:%3?")
+                        .arg(session_->ServerHost(), host)
+                        .arg(port);
+    asker_.Ask(question, [connectThere](AnswerKind answer) {
+        if (answer == AnswerKind::Yes)
+            connectThere();
+    });
+}
+
 } // namespace norvu

@@ -191,6 +191,14 @@ public:
 
     // The command line's URL: connects at once and, after login, joins the channel.
     void ConnectTo(const QString& host, quint16 port, const QByteArray& channelAfterLogin = {});
+    // An irc:// URL from the command line or a later start: connects as ConnectTo, but while
+    // connected to another server asks first through the asker; the same server only
+    // joins the channel.
+    void OpenUrl(const QString& host, quint16 port, const QByteArray& channel);
+
+signals:
+    // OpenUrl is about to connect there (the server field shows it).
+    void UrlConnecting(const QString& host, quint16 port);
 
 private:
     void BuildStartup();

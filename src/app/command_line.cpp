@@ -11,6 +11,8 @@ QString CommandLineUsage() {
                           "  --home DIR   use DIR as the program folder\n"
                           "  --debug      write the developer log to stderr; =net,session,... "
                           "for some subsystems only (%1)\n"
+                          "  --running    exit 0 when NorvuIRC already runs for the program "
+                          "folder, 1 when not\n"
                           "  irc://...    connect at once and join the channel after login\n")
         .arg(LogSubsystems().join(QLatin1Char(',')));
 }
@@ -68,6 +70,8 @@ CommandLineResult ParseCommandLine(const QStringList& arguments) {
         } else if (arg.startsWith(QLatin1String("--home="))) {
             if (!setHome(arg.mid(7)))
                 return result;
+        } else if (arg == QLatin1String("--running")) {
+            options.checkRunning = true;
         } else if (arg == QLatin1String("--debug")) {
             options.debug = true;
         } else if (arg.startsWith(QLatin1String("--debug="))) {

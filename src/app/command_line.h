@@ -13,6 +13,7 @@ struct CommandLine {
     quint16 port = 6667;         // from the URL, 6667 when it names none
     QByteArray channel;          // joined after login; empty for none
     bool showHelp = false;       // --help: print the usage and exit 0
+    bool checkRunning = false;   // --running: exit 0 when running for the folder, else 1
     bool debug = false;          // --debug: the developer log on stderr
     QStringList debugSubsystems; // --debug=net,session: only these; empty for all
 };

@@ -3,6 +3,7 @@
 #include "app/dbus/dbus_notifier.h"
 #include "app/media/media_sound_device.h"
 #include "app/program_folder.h"
+#include "app/single_instance.h"
 #include "app/termination_signals.h"
 #include "app/widgets/main_window.h"
 #include "base/guard.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <cstdio>
+#include <unistd.h>
 
 int main(int argc, char** argv) {
     using namespace norvu;
@@ -31,6 +33,14 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (parsed.options.checkRunning) {
+        // No window: ./run asks this before it starts its demo, maybe without a display.
+        QCoreApplication core(argc, argv);
+        const QString folder =
+            ChooseProgramFolder(ProcessProgramFolderSources(parsed.options.home));
+        return SingleInstance::Running(SingleInstance::ServerName(folder, getuid())) ? 0 : 1;
+    }
+
     QApplication app(argc, argv);
     if (parsed.options.debug)
         EnableDebugLog(parsed.options.debugSubsystems);
@@ -45,6 +55,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "norvuirc: %s\n", qPrintable(prepared.error));
         return 1;
     }
+    // One program per folder and user: a later start hands its URL (or only its wish to
+    // see the window) to the running one and ends.
+    SingleInstance instance(SingleInstance::ServerName(folder, getuid()));
+    if (instance.StartOrHandOver(SingleInstance::EncodeArguments(arguments)) ==
+        SingleInstance::Start::HandedOver)
+        return 0;
 
     // The players outlive the client that plays through them.
     MediaSoundDevice wavePlayer;
@@ -66,11 +82,26 @@ int main(int argc, char** argv) {
         });
     });
 
+    QObject::connect(
+        &client, &Client::UrlConnecting, &window, [&window](const QString& host, quint16 port) {
+            Guarded([&] {
+                window.ServerField()->setText(host + QLatin1Char(':') + QString::number(port));
+            });
+        });
+    QObject::connect(&instance, &SingleInstance::MessageReceived, &window,
+                     [&window, &client](const QByteArray& message) {
+                         Guarded([&] {
+                             window.BringToFront();
+                             const CommandLineResult handed =
+                                 ParseCommandLine(SingleInstance::DecodeArguments(message));
+                             if (handed.ok && !handed.options.host.isEmpty())
+                                 client.OpenUrl(handed.options.host, handed.options.port,
+                                                handed.options.channel);
+                         });
+                     });
+
     window.show(); // the first show runs the start-up steps
-    if (!parsed.options.host.isEmpty()) {
-        window.ServerField()->setText(parsed.options.host + QLatin1Char(':') +
-                                      QString::number(parsed.options.port));
-        client.ConnectTo(parsed.options.host, parsed.options.port, parsed.options.channel);
-    }
+    if (!parsed.options.host.isEmpty())
+        client.OpenUrl(parsed.options.host, parsed.options.port, parsed.options.channel);
     return app.exec();
 }
