@@ -33,7 +33,9 @@ int main(int argc, char** argv) {
     server.Start({{burst, "PONG :bench-end"}});
     norvu::StatusHistory status;
     norvu::ProgramEvents events;
-    norvu::IrcSession session(status, events, std::make_unique<norvu::SocketLink>());
+    norvu::AskerRelay asker; // no TLS here: nothing is asked
+    norvu::IrcSession session(status, events,
+                              std::make_unique<norvu::SocketLink>(asker, QString()));
     norvu::SessionSettings settings;
     settings.nicks = {"benchnick"};
     settings.currentNick = "benchnick";

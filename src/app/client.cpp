@@ -59,7 +59,7 @@ Client::Client(const QString& programFolder, std::unique_ptr<ServerLink> link,
       desktopNotifier_(later.desktopNotifier ? *later.desktopNotifier : noDesktopNotifier_),
       windowInFront_(std::move(later.windowInFront)) {
     if (!link)
-        link = std::make_unique<SocketLink>();
+        link = std::make_unique<SocketLink>(asker_, programFolder_ + QStringLiteral("tlspins.txt"));
     session_ = std::make_unique<IrcSession>(status_, events_, std::move(link));
 
     connect(session_.get(), &IrcSession::LoginComplete, this, [this] {
@@ -131,7 +131,6 @@ void Client::WireServerList() {
     connector_ = std::make_unique<SessionServerConnector>(*session_);
     servers_ = std::make_unique<ServerList>(asker_);
     servers_->SetConnector(connector_.get());
-    servers_->SetStatusLine([this](const QString& text) { status_.AddStatus(text); });
     IrcSession* session = session_.get();
     nicknames_ = std::make_unique<NicknameList>(
         session->Settings(), *session, *session,
@@ -141,7 +140,7 @@ void Client::WireServerList() {
     session->LoginSteps().InsertAfter(
         QStringLiteral("ready"), QStringLiteral("record recent server"), [this, session] {
             servers_->Recent().Add(session->ServerLabel(), session->ServerHost(),
-                                   session->ServerPort());
+                                   session->ChosenPort());
         });
     connect(session, &IrcSession::ConnectEnabledChanged, this,
             [this](bool on) { Guarded([&] { servers_->SetConnectEnabled(on); }); });
@@ -202,16 +201,16 @@ void Client::Shutdown() {
     shutdown_.Run();
 }
 
-void Client::ConnectTo(const QString& host, quint16 port, const QByteArray& channelAfterLogin) {
+void Client::ConnectTo(const QString& host, IrcPort port, const QByteArray& channelAfterLogin) {
     session_->ConnectRecent(host, port, host);
     // Set after the attempt started: starting it ends any earlier session, which would
     // forget the channel again.
     joinAfterLogin_ = channelAfterLogin;
 }
 
-void Client::OpenUrl(const QString& host, quint16 port, const QByteArray& channel) {
+void Client::OpenUrl(const QString& host, IrcPort port, const QByteArray& channel) {
     const auto connectThere = [this, host, port, channel] {
-        emit UrlConnecting(host, port);
+        emit UrlConnecting(host, port.Text());
         ConnectTo(host, port, channel);
     };
     if (!session_->IsConnected()) {
@@ -219,7 +218,7 @@ void Client::OpenUrl(const QString& host, quint16 port, const QByteArray& channe
         return;
     }
     if (host.compare(session_->ServerHost(), Qt::CaseInsensitive) == 0 &&
-        port == session_->ServerPort()) {
+        port == session_->ChosenPort()) {
         if (channel.isEmpty())
             return;
         if (session_->LoginCompleted())
@@ -232,8 +231,7 @@ void Client::OpenUrl(const QString& host, quint16 port, const QByteArray& channe
     Question question;
     question.buttons = Question::Buttons::YesNo;
     question.text = QStringLiteral("You are connected to %1. Disconnect and connect to %2:%3?")
-                        .arg(session_->ServerHost(), host)
-                        .arg(port);
+                        .arg(session_->ServerHost(), host, port.Text());
     asker_.Ask(question, [connectThere](AnswerKind answer) {
         if (answer == AnswerKind::Yes)
             connectThere();

@@ -6,6 +6,7 @@
 #include "base/asker.h"
 #include "base/filter_list.h"
 #include "base/program_events.h"
+#include "base/server_address.h"
 #include "base/status_history.h"
 #include "base/step_sequence.h"
 #include "dcc/dcc_chat_prompt.h"
@@ -190,15 +191,16 @@ public:
     bool ShutDown() const { return shutDown_; }
 
     // The command line's URL: connects at once and, after login, joins the channel.
-    void ConnectTo(const QString& host, quint16 port, const QByteArray& channelAfterLogin = {});
-    // An irc:// URL from the command line or a later start: connects as ConnectTo, but while
-    // connected to another server asks first through the asker; the same server only
-    // joins the channel.
-    void OpenUrl(const QString& host, quint16 port, const QByteArray& channel);
+    void ConnectTo(const QString& host, IrcPort port, const QByteArray& channelAfterLogin = {});
+    // An irc:// or ircs:// URL from the command line or a later start: connects as
+    // ConnectTo, but while connected to another server asks first through the asker; the
+    // same server only joins the channel.
+    void OpenUrl(const QString& host, IrcPort port, const QByteArray& channel);
 
 signals:
-    // OpenUrl is about to connect there (the server field shows it).
-    void UrlConnecting(const QString& host, quint16 port);
+    // OpenUrl is about to connect there (the server field shows it); port as a port list
+    // writes it ("6667", "+6697").
+    void UrlConnecting(const QString& host, const QString& port);
 
 private:
     void BuildStartup();

@@ -7,13 +7,14 @@ namespace norvu {
 
 QString CommandLineUsage() {
     return QStringLiteral("usage: norvuirc [--home DIR] [--debug[=SUBSYSTEMS]] "
-                          "[irc://host[:port][/#channel]]\n"
+                          "[irc[s]://host[:port][/#channel]]\n"
                           "  --home DIR   use DIR as the program folder\n"
                           "  --debug      write the developer log to stderr; =net,session,... "
                           "for some subsystems only (%1)\n"
                           "  --running    exit 0 when NorvuIRC already runs for the program "
                           "folder, 1 when not\n"
-                          "  irc://...    connect at once and join the channel after login\n")
+                          "  irc://...    connect at once and join the channel after login\n"
+                          "  ircs://...   the same over TLS (port 6697 unless named)\n")
         .arg(LogSubsystems().join(QLatin1Char(',')));
 }
 
@@ -90,6 +91,7 @@ CommandLineResult ParseCommandLine(const QStringList& arguments) {
                 return result;
             options.host = url->host;
             options.port = url->port;
+            options.tls = url->tls;
             options.channel = url->channel;
             haveUrl = true;
         }

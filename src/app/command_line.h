@@ -6,11 +6,12 @@
 
 namespace norvu {
 
-// norvuirc [--home DIR] [--debug[=SUBSYSTEMS]] [irc://host[:port][/#channel]]
+// norvuirc [--home DIR] [--debug[=SUBSYSTEMS]] [irc[s]://host[:port][/#channel]]
 struct CommandLine {
     QString home;                // empty: the usual program folder rules
     QString host;                // empty: no URL, nothing connects by itself
-    quint16 port = 6667;         // from the URL, 6667 when it names none
+    quint16 port = 6667;         // from the URL, 6667 (6697 for ircs://) when it names none
+    bool tls = false;            // an ircs:// URL
     QByteArray channel;          // joined after login; empty for none
     bool showHelp = false;       // --help: print the usage and exit 0
     bool checkRunning = false;   // --running: exit 0 when running for the folder, else 1

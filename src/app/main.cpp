@@ -83,10 +83,9 @@ int main(int argc, char** argv) {
     });
 
     QObject::connect(
-        &client, &Client::UrlConnecting, &window, [&window](const QString& host, quint16 port) {
-            Guarded([&] {
-                window.ServerField()->setText(host + QLatin1Char(':') + QString::number(port));
-            });
+        &client, &Client::UrlConnecting, &window,
+        [&window](const QString& host, const QString& port) {
+            Guarded([&] { window.ServerField()->setText(host + QLatin1Char(':') + port); });
         });
     QObject::connect(&instance, &SingleInstance::MessageReceived, &window,
                      [&window, &client](const QByteArray& message) {
@@ -95,13 +94,15 @@ int main(int argc, char** argv) {
                              const CommandLineResult handed =
                                  ParseCommandLine(SingleInstance::DecodeArguments(message));
                              if (handed.ok && !handed.options.host.isEmpty())
-                                 client.OpenUrl(handed.options.host, handed.options.port,
+                                 client.OpenUrl(handed.options.host,
+                                                IrcPort(handed.options.port, handed.options.tls),
                                                 handed.options.channel);
                          });
                      });
 
     window.show(); // the first show runs the start-up steps
     if (!parsed.options.host.isEmpty())
-        client.OpenUrl(parsed.options.host, parsed.options.port, parsed.options.channel);
+        client.OpenUrl(parsed.options.host, IrcPort(parsed.options.port, parsed.options.tls),
+                       parsed.options.channel);
     return app.exec();
 }

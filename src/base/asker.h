@@ -16,6 +16,10 @@ struct Question {
     QString text;
     Buttons buttons = Buttons::Ok;
     bool warning = false;
+    // Captions for the Yes and No buttons of a YesNo question ("Trust this Certificate",
+    // "Cancel"); empty for the usual ones.
+    QString yesText;
+    QString noText;
 };
 
 class Asker {

@@ -5,6 +5,15 @@ namespace norvu {
 namespace {
 
 const QString kScheme = QStringLiteral("irc://");
+const QString kTlsScheme = QStringLiteral("ircs://");
+
+// The length of the scheme url starts with, 0 for none; tls tells which one.
+qsizetype SchemeLength(const QString& url, bool* tls) {
+    *tls = url.startsWith(kTlsScheme, Qt::CaseInsensitive);
+    if (*tls)
+        return kTlsScheme.size();
+    return url.startsWith(kScheme, Qt::CaseInsensitive) ? kScheme.size() : 0;
+}
 
 bool IsSafeChannelName(const QByteArray& name) {
     if (name.size() < 2 || name.size() > 200)
@@ -49,23 +58,39 @@ std::optional<quint16> ParsePort(QStringView text) {
     return quint16(port);
 }
 
-std::optional<QList<quint16>> ParsePortList(const QString& portList) {
-    QList<quint16> ports;
-    for (QChar c : portList)
-        if ((c < u'0' || c > u'9') && c != u',')
-            return std::nullopt;
-    for (QStringView part : QStringView(portList).split(u','))
-        if (const std::optional<quint16> port = ParsePort(part))
+QString IrcPort::Text() const {
+    return (tls ? QStringLiteral("+") : QString()) + QString::number(number);
+}
+
+std::optional<IrcPort> ParseServerPort(QStringView text) {
+    const bool tls = text.startsWith(u'+');
+    const std::optional<quint16> number = ParsePort(tls ? text.mid(1) : text);
+    if (!number)
+        return std::nullopt;
+    return IrcPort(*number, tls);
+}
+
+std::optional<QList<IrcPort>> ParsePortList(const QString& portList) {
+    QList<IrcPort> ports;
+    for (QStringView part : QStringView(portList).split(u',')) {
+        const QStringView digits = part.startsWith(u'+') ? part.mid(1) : part;
+        for (QChar c : digits)
+            if (c < u'0' || c > u'9')
+                return std::nullopt;
+        if (const std::optional<IrcPort> port = ParseServerPort(part))
             ports.append(*port);
+    }
     if (ports.isEmpty())
         return std::nullopt;
     return ports;
 }
 
 std::optional<IrcUrl> ParseIrcUrl(const QString& url, QString* error) {
-    if (!url.startsWith(kScheme, Qt::CaseInsensitive))
+    bool tls = false;
+    const qsizetype schemeLength = SchemeLength(url, &tls);
+    if (schemeLength == 0)
         return Fail(error, QStringLiteral("Not an irc:// address: %1").arg(url));
-    QString rest = url.mid(kScheme.size());
+    QString rest = url.mid(schemeLength);
     QString channelPart;
     const qsizetype slash = rest.indexOf(QLatin1Char('/'));
     if (slash >= 0) {
@@ -74,6 +99,8 @@ std::optional<IrcUrl> ParseIrcUrl(const QString& url, QString* error) {
     }
 
     IrcUrl out;
+    out.tls = tls;
+    out.port = tls ? kDefaultIrcsPort : kDefaultIrcPort;
     QString host = rest;
     QString portText;
     bool portGiven = false;
@@ -117,13 +144,14 @@ std::optional<IrcUrl> ParseIrcUrl(const QString& url, QString* error) {
 
 std::pair<QString, QString> SplitServerField(const QString& text) {
     const QString trimmed = text.trimmed();
-    if (trimmed.startsWith(kScheme, Qt::CaseInsensitive)) {
+    bool tls = false;
+    if (const qsizetype schemeLength = SchemeLength(trimmed, &tls); schemeLength > 0) {
         // A pasted address connects to its server; one that does not read as an address is
         // left to the host lookup, which says what is wrong with it.
         if (const std::optional<IrcUrl> url = ParseIrcUrl(trimmed))
-            return {url->host, QString::number(url->port)};
-        return {trimmed.mid(kScheme.size()).section(QLatin1Char('/'), 0, 0),
-                QString::number(kDefaultIrcPort)};
+            return {url->host, url->Port().Text()};
+        return {trimmed.mid(schemeLength).section(QLatin1Char('/'), 0, 0),
+                IrcPort(tls ? kDefaultIrcsPort : kDefaultIrcPort, tls).Text()};
     }
     const qsizetype colon = trimmed.lastIndexOf(QLatin1Char(':'));
     if (colon < 0)

@@ -17,8 +17,8 @@ void RecentServers::SetSlots(const QStringList& entries) {
     emit Changed();
 }
 
-void RecentServers::Add(const QString& label, const QString& host, int port) {
-    const QString entry = Join(label, host, QString::number(port));
+void RecentServers::Add(const QString& label, const QString& host, IrcPort port) {
+    const QString entry = Join(label, host, port.Text());
     const qsizetype found = slots_.indexOf(entry);
     if (found >= 0)
         slots_.move(found, 0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/server_address.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -29,7 +31,7 @@ public:
 
     // Records a completed logon: an entry already among the slots moves to the front, a new one
     // is inserted there and pushes the oldest out.
-    void Add(const QString& label, const QString& host, int port);
+    void Add(const QString& label, const QString& host, IrcPort port);
     void Clear();
 
     // The connect button's tool tip is shown exactly while slot 0 is empty.

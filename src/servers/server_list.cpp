@@ -283,22 +283,8 @@ void ServerList::Connect() {
     if (server == nullptr || !server->IsServer() || server->children.empty())
         return;
     const QString host = server->children.front()->caption.mid(6);
-    QString ports = server->children.back()->caption.mid(6);
-    // "+port" is a TLS port (as imported lists write them), which we cannot speak yet: the
-    // plain ports of the list are tried, and a list of TLS ports only is refused.
-    if (ports.contains(u'+')) {
-        QStringList plain = ports.split(u',');
-        plain.removeIf([](const QString& port) { return port.trimmed().startsWith(u'+'); });
-        if (plain.isEmpty()) {
-            if (addStatus_)
-                addStatus_(
-                    server->caption +
-                    QStringLiteral(": secure (TLS) connections are not supported yet (port ") +
-                    ports + u')');
-            return;
-        }
-        ports = plain.join(u',');
-    }
+    // "+6697" is a TLS port; the session keeps each port's kind.
+    const QString ports = server->children.back()->caption.mid(6);
     QString refused;
     if (!ParsePortList(ports))
         refused = QStringLiteral("You have specified an invalid Port: ") + ports;
@@ -317,7 +303,7 @@ void ServerList::ChooseRecent(int slot) {
     if (entry.isEmpty())
         return;
     const RecentServers::Entry parts = RecentServers::Split(entry);
-    const std::optional<quint16> port = ParsePort(parts.port);
+    const std::optional<IrcPort> port = ParseServerPort(parts.port);
     if (!port || connector_ == nullptr)
         return;
     connector_->ConnectToRecent(parts.label, parts.host, *port);

@@ -5,7 +5,6 @@
 
 #include <QObject>
 #include <QTimer>
-#include <functional>
 
 namespace norvu {
 
@@ -39,10 +38,6 @@ public:
     ServerTreeModel& Model() { return model_; }
     RecentServers& Recent() { return recent_; }
     void SetConnector(ServerConnector* connector) { connector_ = connector; }
-    // Where a refused connection is reported in one status line.
-    void SetStatusLine(std::function<void(const QString& text)> addStatus) {
-        addStatus_ = std::move(addStatus);
-    }
 
     // Reads nrvsrvs.txt. A missing or malformed file is reported with a warning, after
     // which the list holds only the root and one new folder; a malformed file is first
@@ -98,7 +93,6 @@ private:
 
     Asker& asker_;
     ServerConnector* connector_ = nullptr;
-    std::function<void(const QString& text)> addStatus_;
     ServerTreeModel model_;
     RecentServers recent_;
     ServerNode* selected_ = nullptr;

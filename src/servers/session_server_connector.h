@@ -1,7 +1,7 @@
 #pragma once
 
-#include "session/session.h"
 #include "servers/server_connector.h"
+#include "session/session.h"
 
 namespace norvu {
 
@@ -13,7 +13,7 @@ public:
                             const QString& portList) override {
         return session_.Connect(host, portList, label);
     }
-    void ConnectToRecent(const QString& label, const QString& host, int port) override {
+    void ConnectToRecent(const QString& label, const QString& host, IrcPort port) override {
         session_.ConnectRecent(host, port, label);
     }
 

@@ -2,7 +2,7 @@
 
 namespace norvu {
 
-quint16 ChoosePort(const QString& host, const QList<quint16>& ports, const QString& lastHost,
+IrcPort ChoosePort(const QString& host, const QList<IrcPort>& ports, const QString& lastHost,
                    PortChoice last) {
     if (host != lastHost)
         return ports.constFirst();
@@ -10,7 +10,7 @@ quint16 ChoosePort(const QString& host, const QList<quint16>& ports, const QStri
         return last.port;
     // Whole entries are compared: port 6667 does not "occur" inside 16667.
     const qsizetype at = ports.indexOf(last.port);
-    if (last.port == 0 || at < 0 || at == ports.size() - 1)
+    if (last.port.number == 0 || at < 0 || at == ports.size() - 1)
         return ports.constFirst();
     return ports.at(at + 1);
 }

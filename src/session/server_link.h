@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/stream_socket.h"
+
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -28,6 +30,16 @@ public:
     virtual void LookupHost(const QString& host) = 0;
     // Starts connecting; throws ESockError (net/stream_socket.h) when that fails at once.
     virtual void Open(const QString& address, quint16 port) = 0;
+    // The same with TLS; the certificate must be valid for hostName (the name the user
+    // gave, not the address). The connected event comes after the handshake.
+    virtual void OpenTls(const QString& address, quint16 port, const QString& hostName) {
+        Q_UNUSED(address);
+        Q_UNUSED(port);
+        Q_UNUSED(hostName);
+        throw ESockError("Secure (TLS) connections are not available on this link");
+    }
+    // "TLSv1.3, TLS_AES_256_GCM_SHA384" while an encrypted link is up; empty for plain TCP.
+    virtual QString Encryption() const { return {}; }
     virtual void Close() = 0;
     // Whatever waits to be read; empty when nothing does.
     virtual QByteArray Read() = 0;

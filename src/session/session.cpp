@@ -103,9 +103,9 @@ QString IrcSession::Connect(const QString& host, const QString& portList, const 
     return QString();
 }
 
-void IrcSession::ConnectRecent(const QString& host, int port, const QString& label) {
+void IrcSession::ConnectRecent(const QString& host, IrcPort port, const QString& label) {
     serverHost_ = host;
-    serverPort_ = {quint16(port), false};
+    serverPort_ = {port, false};
     serverLabel_ = label;
     StartLookup();
 }
@@ -126,14 +126,18 @@ void IrcSession::OnLookupDone(int errorCode, const QString& address) {
     ConnectTo(address, serverPort_.port);
 }
 
-void IrcSession::ConnectTo(const QString& address, quint16 port) {
+void IrcSession::ConnectTo(const QString& address, IrcPort port) {
     status_.AddStatus(QString());
     raw_.ClearView();
     SetButtons(false);
     status_.AddStatus(QStringLiteral("Attempting to Connect to ") + serverHost_ +
-                      QStringLiteral(" on Port ") + QString::number(port));
+                      QStringLiteral(" on Port ") + QString::number(port.number) +
+                      (port.tls ? QStringLiteral(" with TLS") : QString()));
     try {
-        link_->Open(address, port);
+        if (port.tls)
+            link_->OpenTls(address, port.number, serverHost_);
+        else
+            link_->Open(address, port.number);
         socketOpen_ = true;
     } catch (const ESockError& error) {
         status_.AddStatus(QString::fromLocal8Bit(error.what()));
@@ -151,6 +155,11 @@ void IrcSession::ConnectTo(const QString& address, quint16 port) {
 void IrcSession::OnConnected() {
     connected_ = true;
     socketOpen_ = true;
+    if (const QString encryption = link_->Encryption(); !encryption.isEmpty()) {
+        const QString text = QStringLiteral("Connected with TLS (") + encryption + u')';
+        status_.AddStatus(text);
+        raw_.RawLog("*** " + text.toUtf8(), RawDirection::Server);
+    }
     status_.AddStatus(QStringLiteral("Connected - Logging In..."));
     const QString identId = settings_.identd.trimmed().isEmpty()
                                 ? QString::fromLatin1(UserNameFor(settings_))

@@ -71,7 +71,9 @@ public:
     // not UTF-8 still matches itself in later lines.
     QByteArray OwnNick() const override;
     QString ServerHost() const { return serverHost_; }
-    quint16 ServerPort() const { return serverPort_.port; }
+    quint16 ServerPort() const { return serverPort_.port.number; }
+    // The port of the current or last attempt with its kind (TLS or plain).
+    IrcPort ChosenPort() const { return serverPort_.port; }
     // Login on ServerPort completed: the next connection to this host uses the port again.
     bool PortConfirmed() const { return serverPort_.confirmed; }
     QString ServerLabel() const { return serverLabel_; }
@@ -95,8 +97,8 @@ public:
     // invalid port list (and does nothing then); empty when the lookup started.
     QString Connect(const QString& host, const QString& portList, const QString& label);
     // A recent server: host and port known, straight to the lookup.
-    void ConnectRecent(const QString& host, int port, const QString& label);
-    void ConnectTo(const QString& address, quint16 port);
+    void ConnectRecent(const QString& host, IrcPort port, const QString& label);
+    void ConnectTo(const QString& address, IrcPort port);
     // The disconnect button: QUIT (with the quit message when xquit is on), then EndSession.
     void Disconnect();
     // Program shut-down: QUIT as above, close the connection, and ignore its disconnect.

@@ -11,8 +11,11 @@ TEST(CommandLineTest, AcceptedArguments) {
         QString home, host;
         int port;
         QByteArray channel;
+        bool tls = false;
     };
     const std::vector<Case> cases = {
+        {{"ircs://irc.example.org/#norvu"}, "", "irc.example.org", 6697, "#norvu", true},
+        {{"ircs://127.0.0.1:16697/#norvu"}, "", "127.0.0.1", 16697, "#norvu", true},
         {{}, "", "", 6667, ""},
         {{"--home", "/tmp/n"}, "/tmp/n", "", 6667, ""},
         {{"--home=/tmp/n"}, "/tmp/n", "", 6667, ""},
@@ -33,6 +36,7 @@ TEST(CommandLineTest, AcceptedArguments) {
         EXPECT_EQ(r.options.host, c.host) << label;
         EXPECT_EQ(r.options.port, c.port) << label;
         EXPECT_EQ(r.options.channel, c.channel) << label;
+        EXPECT_EQ(r.options.tls, c.tls) << label;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "support/wait_until.h"
 
 #include <QByteArrayList>
+#include <QTemporaryDir>
 #include <memory>
 
 namespace norvu::test {
@@ -14,7 +15,7 @@ namespace norvu::test {
 // The real session over real sockets, with what it shows recorded for the checks.
 struct SessionHarness {
     SessionHarness() {
-        auto owned = std::make_unique<SocketLink>();
+        auto owned = std::make_unique<SocketLink>(asker, pinFolder.filePath("tlspins.txt"));
         link = owned.get();
         session = std::make_unique<IrcSession>(status, events, std::move(owned));
         SessionSettings s;
@@ -38,6 +39,9 @@ struct SessionHarness {
         return WaitUntil([&] { return sent.contains(line); }, timeoutMs);
     }
 
+    QTemporaryDir pinFolder;
+    // Answers nothing until a test gives it a target: a question counts as No (Cancel).
+    AskerRelay asker;
     StatusHistory status;
     ProgramEvents events;
     SocketLink* link = nullptr;

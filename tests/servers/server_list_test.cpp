@@ -43,8 +43,8 @@ public:
         calls << label + "|" + host + "|" + portList;
         return QString();
     }
-    void ConnectToRecent(const QString& label, const QString& host, int port) override {
-        calls << "recent:" + label + "|" + host + "|" + QString::number(port);
+    void ConnectToRecent(const QString& label, const QString& host, IrcPort port) override {
+        calls << "recent:" + label + "|" + host + "|" + port.Text();
     }
     QStringList calls;
 };
@@ -381,45 +381,47 @@ TEST_F(ServerListTest, ConnectChecksThePortListAndNamesTheServer) {
     EXPECT_EQ(connector.calls.size(), 1);
 }
 
-TEST_F(ServerListTest, TlsPortsAreLeftOutAndAListOfThemAloneIsRefusedInOneStatusLine) {
-    QStringList status;
-    list.SetStatusLine([&](const QString& text) { status << text; });
+TEST_F(ServerListTest, TlsPortsGoToTheSessionWithTheirKindAndABadOneIsRefused) {
     LoadText(Fixture());
     ServerNode* port = Node({"Loose server"})->children[1].get();
     const struct {
         const char* caption;
-        const char* connected; // nullptr: refused
-    } cases[] = {{"PORT: 6667,+6697", "6667"},
-                 {"PORT: +6697,7000,+7001", "7000"},
-                 {"PORT: +6697", nullptr},
-                 {"PORT: +6697,+7001", nullptr}};
+        bool connects; // else the invalid-port message box
+    } cases[] = {{"PORT: 6667,+6697", true},
+                 {"PORT: +6697,7000,+7001", true},
+                 {"PORT: +6697", true},
+                 {"PORT: ++6697", false},
+                 {"PORT: +", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caption);
         port->caption = c.caption;
         connector.calls.clear();
-        status.clear();
+        asker.asked.clear();
         list.Select(Node({"Loose server"}));
         list.Connect();
-        EXPECT_TRUE(asker.asked.isEmpty());
-        if (c.connected != nullptr) {
+        if (c.connects) {
+            EXPECT_TRUE(asker.asked.isEmpty());
             ASSERT_EQ(connector.calls.size(), 1);
-            EXPECT_TRUE(connector.calls.front().endsWith(QString("|") + c.connected));
-            EXPECT_TRUE(status.isEmpty());
+            EXPECT_TRUE(connector.calls.front().endsWith(u'|' + QString(c.caption).mid(6)));
         } else {
             EXPECT_TRUE(connector.calls.isEmpty());
-            ASSERT_EQ(status.size(), 1);
-            EXPECT_TRUE(status.front().contains(QString(c.caption).mid(6)));
+            EXPECT_EQ(asker.asked, QStringList{"You have specified an invalid Port: " +
+                                               QString(c.caption).mid(6)});
+            asker.Answer(AnswerKind::Ok);
         }
     }
 }
 
 TEST_F(ServerListTest, RecentChoiceConnectsToThatPort) {
     list.Recent().SetSlots({RecentServers::Join("Net - a", "irc.a", "7000"),
-                            RecentServers::Join("Net - b", "irc.b", "empty")});
+                            RecentServers::Join("Net - b", "irc.b", "empty"),
+                            RecentServers::Join("Net - c", "irc.c", "+6697")});
     list.ChooseRecent(0);
     list.ChooseRecent(1); // a port that is no number: nothing happens
+    list.ChooseRecent(2); // a TLS port stays one
     list.ChooseRecent(5);
-    EXPECT_EQ(connector.calls, QStringList{"recent:Net - a|irc.a|7000"});
+    EXPECT_EQ(connector.calls,
+              (QStringList{"recent:Net - a|irc.a|7000", "recent:Net - c|irc.c|+6697"}));
 }
 
 TEST_F(ServerListTest, TheShippedListLoads) {

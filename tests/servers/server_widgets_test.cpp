@@ -39,8 +39,8 @@ public:
         calls << label + "|" + host + "|" + ports;
         return QString();
     }
-    void ConnectToRecent(const QString& label, const QString& host, int port) override {
-        calls << "recent:" + label + "|" + host + "|" + QString::number(port);
+    void ConnectToRecent(const QString& label, const QString& host, IrcPort port) override {
+        calls << "recent:" + label + "|" + host + "|" + port.Text();
     }
     QStringList calls;
 };

@@ -6,7 +6,7 @@
 using namespace norvu;
 
 TEST(PortChoice, WalksTheListAndKeepsAConfirmedPort) {
-    const QList<quint16> ports = *ParsePortList("6667,6668,7000");
+    const QList<IrcPort> ports = *ParsePortList("6667,6668,7000");
     struct Case {
         const char* host;
         const char* lastHost;
@@ -26,24 +26,24 @@ TEST(PortChoice, WalksTheListAndKeepsAConfirmedPort) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ChoosePort(c.host, ports, c.lastHost, c.last), c.chosen)
-            << c.host << " after " << c.lastHost << ":" << c.last.port
+            << c.host << " after " << c.lastHost << ":" << c.last.port.Text().toStdString()
             << (c.last.confirmed ? " (confirmed)" : "");
 }
 
 TEST(PortChoice, FourFailedAttemptsWrapRound) {
-    const QList<quint16> ports = *ParsePortList("6667,6668,7000");
-    QList<quint16> used;
+    const QList<IrcPort> ports = *ParsePortList("6667,6668,7000");
+    QList<IrcPort> used;
     PortChoice last;
     for (int i = 0; i < 4; ++i) {
         last.port = ChoosePort("h", ports, i == 0 ? QString() : QStringLiteral("h"), last);
         used.append(last.port);
     }
-    EXPECT_EQ(used, (QList<quint16>{6667, 6668, 7000, 6667}));
+    EXPECT_EQ(used, (QList<IrcPort>{6667, 6668, 7000, 6667}));
 }
 
 TEST(PortChoice, ComparesWholePortsNotDigits) {
     // 6667 occurs as text inside 16667; it is still the list's last port.
-    const QList<quint16> ports = *ParsePortList("16667,6667");
+    const QList<IrcPort> ports = *ParsePortList("16667,6667");
     EXPECT_EQ(ChoosePort("h", ports, "h", {6667, false}), 16667);
     EXPECT_EQ(ChoosePort("h", ports, "h", {16667, false}), 6667);
 }
@@ -51,14 +51,14 @@ TEST(PortChoice, ComparesWholePortsNotDigits) {
 TEST(PortChoice, RejectsListsThatAreNotPorts) {
     for (const char* bad : {"66a7", "", ",", "70000", "0", "0,,99999", " 6667", "-1", "6667;7000"})
         EXPECT_FALSE(ParsePortList(bad).has_value()) << bad;
-    EXPECT_EQ(*ParsePortList("6667"), QList<quint16>{6667});
-    EXPECT_EQ(*ParsePortList("1,65535"), (QList<quint16>{1, 65535}));
+    EXPECT_EQ(*ParsePortList("6667"), QList<IrcPort>{6667});
+    EXPECT_EQ(*ParsePortList("1,65535"), (QList<IrcPort>{1, 65535}));
 }
 
 TEST(PortChoice, ConnectsWithTheValidPortsOfAList) {
     struct Case {
         const char* list;
-        QList<quint16> ports;
+        QList<IrcPort> ports;
     };
     const Case cases[] = {
         {"6667,", {6667}},  {",6667", {6667}},      {"6667,,7000", {6667, 7000}},
@@ -72,4 +72,14 @@ TEST(PortChoice, ConnectsWithTheValidPortsOfAList) {
         // The walk through the list goes over the valid ports only.
         EXPECT_EQ(ChoosePort("h", *ports, "other", {}), c.ports.first());
     }
+}
+
+TEST(PortChoice, APortKeepsItsKindThroughTheWalk) {
+    // The same number as a plain and as a TLS port: two entries, walked in turn.
+    const QList<IrcPort> ports = *ParsePortList("6697,+6697,+7000");
+    EXPECT_EQ(ChoosePort("h", ports, "other", {}), IrcPort(6697, false));
+    EXPECT_EQ(ChoosePort("h", ports, "h", {{6697, false}, false}), IrcPort(6697, true));
+    EXPECT_EQ(ChoosePort("h", ports, "h", {{6697, true}, false}), IrcPort(7000, true));
+    EXPECT_EQ(ChoosePort("h", ports, "h", {{7000, true}, false}), IrcPort(6697, false));
+    EXPECT_EQ(ChoosePort("h", ports, "h", {{7000, true}, true}), IrcPort(7000, true));
 }

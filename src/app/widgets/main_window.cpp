@@ -379,7 +379,7 @@ void MainWindow::showEvent(QShowEvent* event) {
         const IrcSession& session = client_.Session();
         if (serverField_->text().isEmpty() && !session.ServerHost().isEmpty())
             serverField_->setText(session.ServerHost() + QLatin1Char(':') +
-                                  QString::number(session.ServerPort()));
+                                  session.ChosenPort().Text());
     });
 }
 

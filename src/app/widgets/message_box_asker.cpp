@@ -16,6 +16,10 @@ void MessageBoxAsker::Ask(const Question& question, std::function<void(AnswerKin
         yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, window_);
     // Questions carry nicks and file names from the network; markup in them stays text.
     box->setTextFormat(Qt::PlainText);
+    if (yesNo && !question.yesText.isEmpty())
+        box->button(QMessageBox::Yes)->setText(question.yesText);
+    if (yesNo && !question.noText.isEmpty())
+        box->button(QMessageBox::No)->setText(question.noText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(window_ != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
     QObject::connect(
