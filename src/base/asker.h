@@ -18,8 +18,8 @@ struct Question {
     bool warning = false;
     // Captions for the Yes and No buttons of a YesNo question ("Trust this Certificate",
     // "Cancel"); empty for the usual ones.
-    QString yesText;
-    QString noText;
+    QString yesText = {};
+    QString noText = {};
 };
 
 class Asker {

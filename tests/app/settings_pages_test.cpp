@@ -193,4 +193,5 @@ TEST(DccPage, ShowsAndEditsBothChoicesInPlace) {
     EXPECT_EQ(chat, 1);
     EXPECT_EQ(file, 2);
     EXPECT_EQ(page.FileChoices()->button(2)->text(), "Ignore It");
+    EXPECT_TRUE(page.PlainNote()->text().contains("not encrypted"));
 }

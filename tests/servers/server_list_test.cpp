@@ -435,5 +435,13 @@ TEST_F(ServerListTest, TheShippedListLoads) {
     EXPECT_EQ(demo->image, kServerImage);
     EXPECT_EQ(demo->children[0]->caption, "HOST: 127.0.0.1");
     EXPECT_EQ(demo->children[1]->caption, "PORT: 16667");
+    // The demo's TLS port, and the networks' TLS entries beside their plain ones.
+    ServerNode* demoTls = Node({"Local", "Demo server (TLS)"});
+    ASSERT_NE(demoTls, nullptr);
+    EXPECT_EQ(demoTls->children[1]->caption, "PORT: +16697");
+    ServerNode* libera = Node({"Libera.Chat", "irc.libera.chat (TLS)"});
+    ASSERT_NE(libera, nullptr);
+    EXPECT_EQ(libera->children[1]->caption, "PORT: +6697");
+    EXPECT_NE(Node({"Libera.Chat", "irc.libera.chat"}), nullptr);
     EXPECT_EQ(SerializeServerList(*list.Model().Root()), text);
 }

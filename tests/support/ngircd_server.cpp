@@ -41,6 +41,19 @@ bool NgircdServer::Available() {
     return QFileInfo(QStringLiteral(NORVU_NGIRCD)).isExecutable();
 }
 
+void NgircdServer::EnableTls(const QString& certFile, const QString& keyFile) {
+    tls_ = true;
+    for (const auto& [from, to] : {std::pair{certFile, QStringLiteral("tls.pem")},
+                                   std::pair{keyFile, QStringLiteral("tls.key")}}) {
+        QFile::remove(dir_.filePath(to));
+        QFile::copy(from, dir_.filePath(to));
+        // Run as root, ngircd drops to "nobody" and must still read them.
+        QFile::setPermissions(dir_.filePath(to), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                     QFileDevice::ReadOther |
+                                                     QFileDevice::ReadGroup);
+    }
+}
+
 QString NgircdServer::ConfigPath() const {
     return dir_.filePath(QStringLiteral("ngircd.conf"));
 }
@@ -52,13 +65,15 @@ bool NgircdServer::Start(int timeoutMs) {
     }
     for (int attempt = 0; attempt < kPortAttempts; ++attempt) {
         const quint16 port = FreeLoopbackPort();
-        if (port == 0) {
+        const quint16 tlsPort = tls_ ? FreeLoopbackPort() : 0;
+        if (port == 0 || (tls_ && (tlsPort == 0 || tlsPort == port))) {
             error_ = QStringLiteral("no free loopback port");
             return false;
         }
-        switch (StartOn(port, timeoutMs)) {
+        switch (StartOn(port, tlsPort, timeoutMs)) {
         case Outcome::Listening:
             port_ = port;
+            tlsPort_ = tlsPort;
             error_.clear();
             return true;
         case Outcome::PortTaken:
@@ -71,7 +86,7 @@ bool NgircdServer::Start(int timeoutMs) {
     return false;
 }
 
-bool NgircdServer::WriteConfig(quint16 port) {
+bool NgircdServer::WriteConfig(quint16 port, quint16 tlsPort) {
     const QString config = QStringLiteral("[Global]\n"
                                           "Name = irc.test.local\n"
                                           "Info = test server\n"
@@ -91,7 +106,15 @@ bool NgircdServer::WriteConfig(quint16 port) {
                                           "RequireAuthPing = no\n"
                                           "%3\n")
                                .arg(port)
-                               .arg(extraLimits_, extraOptions_);
+                               .arg(extraLimits_, extraOptions_) +
+                           (tlsPort == 0 ? QString()
+                                         : QStringLiteral("[SSL]\n"
+                                                          "CertFile = %1\n"
+                                                          "KeyFile = %2\n"
+                                                          "Ports = %3\n")
+                                               .arg(dir_.filePath(QStringLiteral("tls.pem")),
+                                                    dir_.filePath(QStringLiteral("tls.key")))
+                                               .arg(tlsPort));
     QFile file(ConfigPath());
     if (!file.open(QIODevice::WriteOnly) || file.write(config.toUtf8()) < 0) {
         error_ = QStringLiteral("cannot write ") + ConfigPath();
@@ -108,8 +131,8 @@ bool NgircdServer::WriteConfig(quint16 port) {
     return true;
 }
 
-NgircdServer::Outcome NgircdServer::StartOn(quint16 port, int timeoutMs) {
-    if (!WriteConfig(port))
+NgircdServer::Outcome NgircdServer::StartOn(quint16 port, quint16 tlsPort, int timeoutMs) {
+    if (!WriteConfig(port, tlsPort))
         return Outcome::Failed;
     output_.clear();
     process_.start(QStringLiteral(NORVU_NGIRCD),
@@ -121,14 +144,20 @@ NgircdServer::Outcome NgircdServer::StartOn(quint16 port, int timeoutMs) {
     // Its own word that it listens, not a connection that works: that connection could reach
     // another test's server on the same port while this one is failing to bind.
     const QByteArray listening = "Now listening on [127.0.0.1]:" + QByteArray::number(port) + " ";
+    const QByteArray listeningTls =
+        tlsPort == 0 ? listening
+                     : "Now listening on [127.0.0.1]:" + QByteArray::number(tlsPort) + " ";
+    const auto listens = [&] {
+        return output_.contains(listening) && output_.contains(listeningTls);
+    };
     const bool said = WaitUntil(
         [&] {
             output_ += process_.readAll();
-            return output_.contains(listening) || process_.state() != QProcess::Running;
+            return listens() || process_.state() != QProcess::Running;
         },
         timeoutMs);
     output_ += process_.readAll();
-    if (said && output_.contains(listening) && process_.state() == QProcess::Running)
+    if (said && listens() && process_.state() == QProcess::Running)
         return Outcome::Listening;
     Stop();
     output_ += process_.readAll();

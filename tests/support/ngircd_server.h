@@ -26,6 +26,10 @@ public:
     NgircdServer& operator=(const NgircdServer&) = delete;
 
     static bool Available();
+    // Before Start: also listen with TLS on a second port, with this certificate and key
+    // (copied into the server's folder).
+    void EnableTls(const QString& certFile, const QString& keyFile);
+    quint16 TlsPort() const { return tlsPort_; }
     // Writes the config, starts ngircd and waits (bounded) until it says it listens. A port
     // taken between choosing it and ngircd's bind (tests run in parallel) is retried on
     // another one.
@@ -38,8 +42,8 @@ public:
 
 private:
     enum class Outcome { Listening, PortTaken, Failed };
-    Outcome StartOn(quint16 port, int timeoutMs);
-    bool WriteConfig(quint16 port);
+    Outcome StartOn(quint16 port, quint16 tlsPort, int timeoutMs);
+    bool WriteConfig(quint16 port, quint16 tlsPort);
 
     QString extraLimits_;
     QString extraOptions_;
@@ -47,6 +51,8 @@ private:
     QProcess process_;
     QByteArray output_;
     quint16 port_ = 0;
+    bool tls_ = false;
+    quint16 tlsPort_ = 0;
     QString error_;
 };
 

@@ -3,6 +3,7 @@
 #include "app/version.h"
 #include "base/guard.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
 
 namespace norvu {

@@ -4,6 +4,7 @@
 
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -21,6 +22,11 @@ DccPage::DccPage(int& chatInboundAction, int& fileInboundAction, QWidget* parent
                               {QStringLiteral("Get File without Prompt"), QStringLiteral("Prompt"),
                                QStringLiteral("Ignore It")},
                               fileInboundAction);
+    // A TLS server connection says nothing about DCC: peers connect to each other directly.
+    plainNote_ = new QLabel(
+        QStringLiteral("DCC chats and file transfers are not encrypted (plain TCP)."), this);
+    plainNote_->setWordWrap(true);
+    layout()->addWidget(plainNote_);
     static_cast<QVBoxLayout*>(layout())->addStretch(1);
 }
 

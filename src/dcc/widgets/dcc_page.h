@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QButtonGroup;
+class QLabel;
 
 namespace norvu {
 
@@ -16,12 +17,14 @@ public:
 
     QButtonGroup* ChatChoices() const { return chatChoices_; }
     QButtonGroup* FileChoices() const { return fileChoices_; }
+    QLabel* PlainNote() const { return plainNote_; }
 
 private:
     QButtonGroup* AddChoices(const QString& caption, const QStringList& choices, int& value);
 
     QButtonGroup* chatChoices_;
     QButtonGroup* fileChoices_;
+    QLabel* plainNote_;
 };
 
 } // namespace norvu
