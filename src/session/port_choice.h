@@ -17,7 +17,8 @@ struct PortChoice {
 
 // The port for the next attempt at host, given the previous attempt's host and port.
 // Attempts at the same host that do not log in walk through the list and wrap round; a
-// confirmed port is kept. A port is its number and its kind: "6697" and "+6697" differ.
+// confirmed port still in the list is kept. A port is its number and its kind: "6697" and "+6697"
+// differ.
 IrcPort ChoosePort(const QString& host, const QList<IrcPort>& ports, const QString& lastHost,
                    PortChoice last);
 

@@ -20,6 +20,7 @@ TEST(PortChoice, WalksTheListAndKeepsAConfirmedPort) {
         {"irc.a", "irc.a", {7000, false}, 6667}, // last wraps round
         {"irc.a", "irc.a", {6668, true}, 6668},  // confirmed: same port again
         {"irc.a", "irc.b", {6668, true}, 6667},  // confirmed elsewhere: first port
+        {"irc.a", "irc.a", {6669, true}, 6667},  // confirmed, but not asked for: first port
         {"irc.a", "irc.a", {1234, false}, 6667}, // not in the list: first
         {"irc.a", "irc.a", {0, false}, 6667},    // nothing tried yet
         {"IRC.A", "irc.a", {6667, false}, 6667}, // host compared exactly
