@@ -59,9 +59,25 @@ QString DesktopNotices::NoticeText(const QString& text) {
 bool DesktopNotices::Mentions(const QString& text, const QString& nick) {
     if (nick.isEmpty())
         return false;
-    for (qsizetype at = text.indexOf(nick, 0, Qt::CaseInsensitive); at >= 0;
-         at = text.indexOf(nick, at + 1, Qt::CaseInsensitive)) {
-        const qsizetype end = at + nick.size();
+    // Every channel line is searched while notices are on, so the usual case, an ASCII
+    // character against an ASCII character, is compared without a case table.
+    const auto same = [](char16_t a, char16_t b) {
+        if (a == b)
+            return true;
+        if ((a | b) < 0x80) {
+            const char16_t lower = a | 0x20;
+            return lower == (b | 0x20) && lower >= u'a' && lower <= u'z';
+        }
+        return QChar::toCaseFolded(a) == QChar::toCaseFolded(b);
+    };
+    const qsizetype length = nick.size();
+    for (qsizetype at = 0; at + length <= text.size(); ++at) {
+        qsizetype matched = 0;
+        while (matched < length && same(text[at + matched].unicode(), nick[matched].unicode()))
+            ++matched;
+        if (matched < length)
+            continue;
+        const qsizetype end = at + length;
         if ((at == 0 || !IsNickChar(text.at(at - 1))) &&
             (end == text.size() || !IsNickChar(text.at(end))))
             return true;
@@ -81,8 +97,10 @@ void DesktopNotices::OnEvent(const ProgramEvent& event) {
               kDccKind, chat.nick);
         return;
     }
-    // Private chats come through PrivateMessageShown, with the text the chat shows.
-    if (!chat.IsChannel() || !Mentions(event.subject, DecodeProtocolText(ownNick_.OwnNick())))
+    // Private chats come through PrivateMessageShown, with the text the chat shows. A
+    // notice that would not be raised needs no search through the line.
+    if (!chat.IsChannel() || !hooks_.enabled() || hooks_.windowInFront() ||
+        !Mentions(event.subject, DecodeProtocolText(ownNick_.OwnNick())))
         return;
     const QString channel = DecodeProtocolText(chat.name);
     const QString text =

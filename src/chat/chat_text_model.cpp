@@ -35,7 +35,17 @@ void AppendUtf8(std::string& out, QStringView text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t c = text[i].unicode();
         if (c < 0x80) {
-            out.push_back(char(c));
+            // Chat text is mostly ASCII: copy the whole run at once rather than a byte at a
+            // time, since every line of a burst passes through here.
+            qsizetype end = i + 1;
+            while (end < text.size() && text[end].unicode() < 0x80)
+                ++end;
+            const size_t at = out.size();
+            out.resize(at + size_t(end - i));
+            char* to = out.data() + at;
+            for (; i < end; ++i)
+                *to++ = char(text[i].unicode());
+            --i;
             continue;
         }
         if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&

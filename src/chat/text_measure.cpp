@@ -86,7 +86,9 @@ qsizetype FontTable::Fit(quint32 font, QStringView text, int maxWidth, bool atLe
             break;
         const qreal before = sum;
         sum += Advance(entry, c);
-        if (RoundWidth(sum) <= maxWidth)
+        // RoundWidth(sum) <= maxWidth for a width that is never negative, without rounding
+        // on every character of every line.
+        if (sum < maxWidth + 0.5)
             continue;
         // A simple character is a whole cluster unless a combining mark follows it.
         if (i + 1 < text.size() && !IsSimple(text[i + 1].unicode())) {

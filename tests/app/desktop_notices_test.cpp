@@ -189,6 +189,24 @@ TEST(DesktopNotices, MentionIsOurNickAsAWord) {
             << c.text;
 }
 
+// Letters match in any case, other characters only as themselves: "[" is not "{" here,
+// and a later occurrence counts when an earlier one is part of a longer word.
+TEST(DesktopNotices, MentionComparesLettersInAnyCase) {
+    struct {
+        const char* text;
+        const char* nick;
+        bool mentioned;
+    } const cases[] = {
+        {"hey ada[m]", "Ada[m]", true}, {"hey ada{m}", "Ada[m]", false}, {"`x", "@x", false},
+        {"memo, me too", "Me", true},   {"JÖRG: hi", "Jörg", true},      {"jörgen", "Jörg", false},
+        {"Ad", "Ada", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DesktopNotices::Mentions(QString::fromUtf8(c.text), QString::fromUtf8(c.nick)),
+                  c.mentioned)
+            << c.text << " / " << c.nick;
+}
+
 // The real window: behind another window and minimised, a click on a notice brings it back
 // to the front with that chat shown.
 TEST(DesktopNotices, AClickBringsTheMinimisedWindowToTheFront) {
