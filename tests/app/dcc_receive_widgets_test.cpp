@@ -5,6 +5,7 @@
 #include "app/widgets/main_window.h"
 #include "dcc/dcc_receives.h"
 #include "dcc/scripted_sender.h"
+#include "dcc/widgets/dcc_chat_prompt_box.h"
 #include "dcc/widgets/dcc_file_prompt_box.h"
 #include "dcc/widgets/dcc_receive_page.h"
 #include "support/fake_link_client.h"
@@ -12,10 +13,13 @@
 #include "support/wait_until.h"
 #include "tree_rows.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -166,6 +170,81 @@ TEST(ReceivingFileDialog, TheWindowAsksAndItsFilesPageListsTheReceives) {
     EXPECT_EQ(world.client->SettingsFile().Values().dcc.fileSaveFolder,
               world.folder.Path() + QStringLiteral("/Received Files/"));
     EXPECT_EQ(world.folder.Read(QStringLiteral("Received Files/hello.txt")), "hello");
+}
+
+// Offers arrive while the user types in a chat: what is typed on must not change the offer's
+// folder nor answer it; only a deliberate click does.
+TEST(OfferPrompts, KeysTypedForTheChatNeitherFillInNorAnswerAnOffer) {
+    struct Case {
+        const char* name;
+        QString accepted; // the answer of a click on Accept
+        // Asks over window and returns the dialog that opened, with the button that accepts.
+        std::function<std::pair<QDialog*, QPushButton*>(QWidget& window, QStringList& answers)> ask;
+    };
+    const QString folder = QDir::tempPath() + u'/';
+    const Case cases[] = {
+        {"a file offer", QStringLiteral("accepted into ") + folder,
+         [&](QWidget& window, QStringList& answers) -> std::pair<QDialog*, QPushButton*> {
+             DccFilePromptBox box(&window);
+             box.AskDccFile({"Ann", QStringLiteral("notes.txt"), 10, false, folder},
+                            [&](DccFileAnswer a, const QString& chosen) {
+                                answers.append(a == DccFileAnswer::Accept
+                                                   ? QStringLiteral("accepted into ") + chosen
+                                                   : QStringLiteral("answered otherwise"));
+                            });
+             auto* dialog = window.findChild<DccFilePromptDialog*>();
+             return {dialog, dialog ? dialog->AcceptButton() : nullptr};
+         }},
+        {"a chat offer", QStringLiteral("accepted"),
+         [](QWidget& window, QStringList& answers) -> std::pair<QDialog*, QPushButton*> {
+             DccChatPromptBox box(&window);
+             box.AskDccChat("Ann", [&](DccChatAnswer a) {
+                 answers.append(a == DccChatAnswer::Accept ? QStringLiteral("accepted")
+                                                           : QStringLiteral("answered otherwise"));
+             });
+             auto* dialog = window.findChild<QMessageBox*>(QStringLiteral("dccchatrequest"));
+             QPushButton* accept = nullptr;
+             if (dialog)
+                 for (QAbstractButton* b : dialog->buttons())
+                     if (b->text() == u"Accept")
+                         accept = qobject_cast<QPushButton*>(b);
+             return {dialog, accept};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto* entry = new QLineEdit(&window);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        entry->setFocus();
+        QStringList answers;
+        auto [dialog, accept] = c.ask(window, answers);
+        ASSERT_TRUE(dialog && accept);
+        const QPointer<QDialog> open(dialog); // closing deletes it
+        // As a desktop does with a new dialog.
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }));
+
+        // Typed to whatever has the keyboard now, as a user typing on would.
+        QWidget* keyboard = QApplication::focusWidget();
+        ASSERT_NE(keyboard, nullptr);
+        QTest::keyClicks(keyboard, "ok sure");
+        QTest::keyClick(keyboard, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(answers.isEmpty());
+        if (!open || !dialog->isVisible()) {
+            ADD_FAILURE() << "answered by the typing";
+            continue;
+        }
+        if (auto* file = qobject_cast<DccFilePromptDialog*>(dialog)) {
+            EXPECT_EQ(QDir::fromNativeSeparators(file->FolderField()->text()), folder);
+        }
+
+        accept->click();
+        EXPECT_EQ(answers, QStringList{c.accepted});
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "base/guard.h"
 #include "base/protocol_text.h"
+#include "ui/unasked_dialog.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -31,6 +32,7 @@ void DccChatPromptBox::AskDccChat(const QByteArray& nick, std::function<void(Dcc
         });
     });
     box->open();
+    KeepTypingOut(*box);
 }
 
 } // namespace norvu

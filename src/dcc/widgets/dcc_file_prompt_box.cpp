@@ -3,6 +3,7 @@
 #include "base/guard.h"
 #include "base/protocol_text.h"
 #include "dcc/receive_file.h"
+#include "ui/unasked_dialog.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -56,7 +57,6 @@ DccFilePromptDialog::DccFilePromptDialog(const DccFileQuestion& question, DccFil
     for (QPushButton* button : {accept_, resume_, ignore_, reject_})
         buttons->addWidget(button);
     layout->addLayout(buttons);
-    accept_->setDefault(true);
 
     connect(folder_, &QLineEdit::textChanged, this, [this] { Guarded([&] { UpdateResume(); }); });
     connect(browse, &QPushButton::clicked, this, [this] {
@@ -110,6 +110,7 @@ void DccFilePromptBox::AskDccFile(const DccFileQuestion& question, Done done) {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(window_ ? Qt::WindowModal : Qt::ApplicationModal);
     dialog->open();
+    KeepTypingOut(*dialog);
 }
 
 } // namespace norvu
