@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
@@ -88,6 +89,13 @@ protected:
     std::unique_ptr<Client> client_;
     std::unique_ptr<MainWindow> window_;
 };
+
+TEST_F(MainWindowTest, StartsWithinTheScreen) {
+    // The offscreen screen is smaller than the window would like to be.
+    const QRect screen = window_->screen()->availableGeometry();
+    EXPECT_LE(window_->width(), screen.width());
+    EXPECT_LE(window_->height(), screen.height());
+}
 
 TEST_F(MainWindowTest, TitleStartUpLinesAndNicknamePanel) {
     EXPECT_EQ(window_->windowTitle(), "NorvuIRC v2.00b3");

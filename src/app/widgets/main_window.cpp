@@ -48,6 +48,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -99,7 +100,9 @@ MainWindow::MainWindow(Client& client, QWidget* parent) : QMainWindow(parent), c
     connect(&session, &IrcSession::NicknamePanelChanged, this,
             [this](const QString& text) { Guarded([&] { nickPanel_->setText(text); }); });
 
-    resize(1040, 700);
+    // Within the screen's free area: on a 1024-pixel-wide screen the Control buttons and the
+    // nickname panel at the right edge would start off the screen.
+    resize(QSize(1040, 700).boundedTo(screen()->availableGeometry().size()));
     setMinimumSize(640, 420);
 }
 
