@@ -309,8 +309,10 @@ void ChatRegistry::JoinChannel(const QByteArray& name) {
     if (channel.isEmpty())
         return;
     const QString shown = DecodeProtocolText(channel);
-    if (FindChannelChat(channel)) {
+    if (Tpickeritem* open = FindChannelChat(channel)) {
         status_.AddStatus(QStringLiteral("You are already on ") + shown + QStringLiteral("."));
+        // Asked for again: it comes up, as a newly joined one would.
+        emit ChatRequested(open);
         return;
     }
     sender_.SendServerLine(lines::Join(channel), SendLane::User);
@@ -328,9 +330,10 @@ void ChatRegistry::JoinChannel(const QByteArray& name) {
 void ChatRegistry::RequestPrivateChat(const QByteArray& nick) {
     if (nick.isEmpty() || SameIgnoringCase(nick, OwnNick()))
         return;
-    if (FindPrivateChat(nick)) {
+    if (Tpickeritem* open = FindPrivateChat(nick)) {
         status_.AddStatus(QStringLiteral("Already in a Private Chat with ") +
                           DecodeProtocolText(nick));
+        emit ChatRequested(open);
         return;
     }
     emit ChatRequested(OpenPrivateChat(nick, QByteArray()));

@@ -107,7 +107,8 @@ public:
     void SetShown(Tpickeritem* record, bool shown);
 
     // --- user operations (the chats they open come up: ChatRequested)
-    // The user asked to join: its chat is shown when the server confirms the join.
+    // The user asked to join: its chat is shown when the server confirms the join (at once
+    // when it is open already, as is a private chat asked for again).
     void JoinChannel(const QByteArray& name);
     void RequestPrivateChat(const QByteArray& nick);
     // How many channel names the user asked for wait for their JOIN at most; older ones

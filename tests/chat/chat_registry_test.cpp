@@ -215,6 +215,14 @@ TEST_F(ChatRegistryTest, OnlyChatsTheUserAskedForAreRequested) {
     registry.InboundPrivateMessage("carol", "c@h", "hi");
     EXPECT_EQ(requested, QStringList({"#one", "#two", "bob"}));
 
+    // Asked for again while open: refused with its line, and it comes up.
+    requested.clear();
+    registry.JoinChannel("#UNASKED");
+    EXPECT_EQ(status.Last(), "You are already on #UNASKED.");
+    registry.RequestPrivateChat("Carol");
+    EXPECT_EQ(status.Last(), "Already in a Private Chat with Carol");
+    EXPECT_EQ(requested, QStringList({"#unasked", "carol"}));
+
     // A join the server refused never comes back: the oldest names give way.
     requested.clear();
     const int asked = ChatRegistry::kMaxAwaitedJoins + 8;
