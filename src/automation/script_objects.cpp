@@ -62,28 +62,23 @@ ScriptLine BuildGreeting(const ScriptObject& object, const QByteArray& nick,
     ScriptLine out;
     switch (object.sendAs) {
     case ScriptSendAs::PrivateMessage:
-        out.line = lines::Privmsg(nick, fit("PRIVMSG " + nick + " :", {}));
+        out.line = lines::Privmsg(nick, fit(lines::Privmsg(nick, {}), {}));
         break;
     case ScriptSendAs::PrivateNotice:
-        out.line = lines::Notice(nick, fit("NOTICE " + nick + " :", {}));
+        out.line = lines::Notice(nick, fit(lines::Notice(nick, {}), {}));
         break;
     case ScriptSendAs::PrivateAction:
-        out.line = lines::CtcpRequest(nick, "ACTION " + fit("PRIVMSG " + nick +
-                                                                " :\x01"
-                                                                "ACTION ",
-                                                            actionTail));
+        out.line = lines::CtcpRequest(
+            nick, "ACTION " + fit(lines::CtcpRequestHead(nick, "ACTION"), actionTail));
         break;
     case ScriptSendAs::ChannelMessage: {
-        const QByteArray fitted = fit("PRIVMSG " + channel + " :", {});
+        const QByteArray fitted = fit(lines::Privmsg(channel, {}), {});
         out.line = lines::Privmsg(channel, fitted);
         out.shown = "<" + context.ownNick + "> " + fitted;
         break;
     }
     case ScriptSendAs::ChannelAction: {
-        const QByteArray fitted = fit("PRIVMSG " + channel +
-                                          " :\x01"
-                                          "ACTION ",
-                                      actionTail);
+        const QByteArray fitted = fit(lines::CtcpRequestHead(channel, "ACTION"), actionTail);
         out.line = lines::CtcpRequest(channel, "ACTION " + fitted);
         out.shown = "* " + context.ownNick + " " + fitted;
         break;

@@ -77,9 +77,7 @@ void DccChats::OfferDccChat(const QByteArray& nick, bool fileServer) {
     pending_.push_back({nick, nullptr, server, *port, fileServer, clock_()});
 
     sender_.SendServerLine(lines::Notice(nick, "DCC Chat (" + dotted.toLatin1() + ")"), lane);
-    sender_.SendServerLine(
-        lines::CtcpRequest(nick, "DCC CHAT chat " + *encoded + " " + QByteArray::number(*port)),
-        lane);
+    sender_.SendServerLine(lines::DccChat(nick, *encoded, *port), lane);
 }
 
 bool DccChats::HandleDccChatOffer(const QByteArray& nick, const QByteArray& address,

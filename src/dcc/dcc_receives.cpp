@@ -126,9 +126,7 @@ void DccReceives::Answered(const QByteArray& nick, const QByteArray& address,
             return;
         }
         // The user asked for it: the request goes in the user's lane, never dropped.
-        sender_.SendServerLine(lines::CtcpRequest(nick, "DCC RESUME file.ext " +
-                                                            QByteArray::number(offer.port) + " " +
-                                                            QByteArray::number(*position)),
+        sender_.SendServerLine(lines::DccResume(nick, "file.ext", offer.port, *position),
                                SendLane::User);
         resumeRequests_.push_back({nick, name, folder, offer.size, QHostAddress(offer.address),
                                    offer.port, *position, clock_()});

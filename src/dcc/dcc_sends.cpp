@@ -176,9 +176,7 @@ void DccSends::StartSend(const QByteArray& nick, const QString& fileName, const 
         });
     };
     const QByteArray offeredName = transfer->offeredName;
-    const QByteArray offer =
-        lines::CtcpRequest(nick, "DCC SEND " + offeredName + " " + *encoded + " " +
-                                     QByteArray::number(*port) + " " + QByteArray::number(*size));
+    const QByteArray offer = lines::DccSend(nick, offeredName, *encoded, *port, *size);
     transfers_.push_back(std::move(transfer));
     ticker_.start();
 
@@ -218,13 +216,8 @@ bool DccSends::HandleDccResume(const QByteArray& nick, const QByteArray&, const 
             return true;
         transfer->resumeAnswered = true;
         transfer->resumePosition = point->position;
-        QByteArray name = point->fileName;
-        if (name.contains(' '))
-            name = '"' + name + '"';
-        sender_.SendServerLine(lines::CtcpRequest(nick, "DCC ACCEPT " + name + " " +
-                                                            QByteArray::number(point->port) + " " +
-                                                            QByteArray::number(point->position)),
-                               transfer->lane);
+        sender_.SendServerLine(
+            lines::DccAccept(nick, point->fileName, point->port, point->position), transfer->lane);
         return true;
     }
     return true;

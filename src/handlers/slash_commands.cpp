@@ -317,7 +317,7 @@ void SlashCommands::Action(const Call& call) {
         dccChats_.WriteDccChat(call.record, lines::Ctcp("ACTION " + message.toUtf8()) + "\r\n");
         return;
     }
-    SendInPieces(lines::Privmsg(call.target, kCtcpDelimiter + QByteArray("ACTION ")), message,
+    SendInPieces(lines::CtcpRequestHead(call.target, "ACTION"), message,
                  QByteArray(1, kCtcpDelimiter));
 }
 

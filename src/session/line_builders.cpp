@@ -12,6 +12,10 @@ QByteArray WithTrailing(const char* command, const QByteArray& middle, const QBy
     return Command(command, middle) + " :" + trailing;
 }
 
+QByteArray DccFileName(const QByteArray& name) {
+    return name.contains(' ') ? '"' + name + '"' : name;
+}
+
 } // namespace
 
 QByteArray Nick(const QByteArray& nick) {
@@ -54,12 +58,38 @@ QByteArray Ctcp(const QByteArray& body) {
     return kCtcpDelimiter + body + kCtcpDelimiter;
 }
 
+QByteArray CtcpRequestHead(const QByteArray& target, const QByteArray& command) {
+    return Privmsg(target, kCtcpDelimiter + command + ' ');
+}
+
 QByteArray CtcpRequest(const QByteArray& target, const QByteArray& body) {
     return Privmsg(target, Ctcp(body));
 }
 
 QByteArray CtcpReply(const QByteArray& target, const QByteArray& body) {
     return Notice(target, Ctcp(body));
+}
+
+QByteArray DccChat(const QByteArray& nick, const QByteArray& address, quint16 port) {
+    return CtcpRequest(nick, "DCC CHAT chat " + address + ' ' + QByteArray::number(port));
+}
+
+QByteArray DccSend(const QByteArray& nick, const QByteArray& fileName, const QByteArray& address,
+                   quint16 port, quint64 size) {
+    return CtcpRequest(nick, "DCC SEND " + DccFileName(fileName) + ' ' + address + ' ' +
+                                 QByteArray::number(port) + ' ' + QByteArray::number(size));
+}
+
+QByteArray DccResume(const QByteArray& nick, const QByteArray& fileName, quint16 port,
+                     quint64 position) {
+    return CtcpRequest(nick, "DCC RESUME " + DccFileName(fileName) + ' ' +
+                                 QByteArray::number(port) + ' ' + QByteArray::number(position));
+}
+
+QByteArray DccAccept(const QByteArray& nick, const QByteArray& fileName, quint16 port,
+                     quint64 position) {
+    return CtcpRequest(nick, "DCC ACCEPT " + DccFileName(fileName) + ' ' +
+                                 QByteArray::number(port) + ' ' + QByteArray::number(position));
 }
 
 QByteArray Mode(const QByteArray& target) {

@@ -26,6 +26,20 @@ QByteArray Notice(const QByteArray& target, const QByteArray& text);
 QByteArray CtcpRequest(const QByteArray& target, const QByteArray& body);
 QByteArray CtcpReply(const QByteArray& target, const QByteArray& body);
 QByteArray Ctcp(const QByteArray& body);
+// The start of a CTCP request whose text is sent in pieces ("PRIVMSG #c :\x01ACTION "):
+// each piece goes between it and a closing kCtcpDelimiter.
+QByteArray CtcpRequestHead(const QByteArray& target, const QByteArray& command);
+
+// DCC offers and their answers, as CTCP requests. The address is as offers write it (an
+// IPv4 address as one decimal number); a file name with blanks goes in quotes, the form
+// other clients read.
+QByteArray DccChat(const QByteArray& nick, const QByteArray& address, quint16 port);
+QByteArray DccSend(const QByteArray& nick, const QByteArray& fileName, const QByteArray& address,
+                   quint16 port, quint64 size);
+QByteArray DccResume(const QByteArray& nick, const QByteArray& fileName, quint16 port,
+                     quint64 position);
+QByteArray DccAccept(const QByteArray& nick, const QByteArray& fileName, quint16 port,
+                     quint64 position);
 
 // "MODE target" asks for the modes; with changes it sets them ("+o nick", "+i").
 QByteArray Mode(const QByteArray& target);

@@ -33,6 +33,24 @@ TEST(LineBuilders, BuildEachCommandInItsForm) {
         {"ctcp request", lines::CtcpRequest(kLatin1Nick, "PING 12"),
          "PRIVMSG J\xf6rg :\x01PING 12\x01"},
         {"ctcp reply", lines::CtcpReply("bob", "VERSION x 1"), "NOTICE bob :\x01VERSION x 1\x01"},
+        {"ctcp request head", lines::CtcpRequestHead(kLatin1Channel, "ACTION"),
+         "PRIVMSG #caf\xe9 :\x01"
+         "ACTION "},
+        {"dcc chat", lines::DccChat(kLatin1Nick, "2130706433", 5000),
+         "PRIVMSG J\xf6rg :\x01"
+         "DCC CHAT chat 2130706433 5000\x01"},
+        {"dcc send", lines::DccSend("bob", "a.txt", "2130706433", 5001, 4294967296),
+         "PRIVMSG bob :\x01"
+         "DCC SEND a.txt 2130706433 5001 4294967296\x01"},
+        {"dcc send quotes a name with blanks", lines::DccSend("bob", "my file", "1", 2, 3),
+         "PRIVMSG bob :\x01"
+         "DCC SEND \"my file\" 1 2 3\x01"},
+        {"dcc resume", lines::DccResume("bob", "file.ext", 5001, 700),
+         "PRIVMSG bob :\x01"
+         "DCC RESUME file.ext 5001 700\x01"},
+        {"dcc accept quotes a name with blanks", lines::DccAccept("bob", "my file", 5001, 700),
+         "PRIVMSG bob :\x01"
+         "DCC ACCEPT \"my file\" 5001 700\x01"},
         {"mode query", lines::Mode(kLatin1Channel), "MODE #caf\xe9"},
         {"mode change", lines::Mode(kLatin1Nick, "+i"), "MODE J\xf6rg +i"},
         {"ban", lines::Ban("#c", "*!*@h\xe9.example"), "MODE #c +b *!*@h\xe9.example"},
