@@ -1,5 +1,5 @@
 #include "app/media/media_sound_device.h"
-#include "support/ngircd_server.h"
+#include "support/required_tool.h"
 #include "support/temp_program_folder.h"
 #include "support/wait_until.h"
 
@@ -69,12 +69,7 @@ int PeakOfWave(const QByteArray& wave) {
 // through gst-launch-1.0.
 TEST(MediaSound, AMidiFileDecodesToAudibleSound) {
     const QString launch = QStandardPaths::findExecutable(QStringLiteral("gst-launch-1.0"));
-    if (launch.isEmpty()) {
-        if (RunningUnderCi())
-            FAIL() << "gst-launch-1.0 is not installed (gstreamer1.0-tools), and CI requires it";
-        GTEST_SKIP() << "gst-launch-1.0 is not installed (scripts/install-deps installs "
-                        "gstreamer1.0-tools)";
-    }
+    NORVU_REQUIRE_TOOL(!launch.isEmpty(), "gst-launch-1.0 (gstreamer1.0-tools)");
     TempProgramFolder folder;
     ASSERT_TRUE(folder.Write("note.mid", OneNoteMidi()));
     QProcess gst;

@@ -23,8 +23,7 @@ class DccChatPeers : public ::testing::Test {
 protected:
     void SetUp() override {
         NORVU_REQUIRE_NGIRCD();
-        if (!WeechatPeer::Available())
-            GTEST_SKIP() << "weechat-headless is not installed";
+        NORVU_REQUIRE_WEECHAT();
         ASSERT_TRUE(server.Start()) << server.Error().toStdString();
         folder.Write("norvu.ini", QByteArray(kTestClientSettings) + "[DCC]\nchatinboundaction=1\n");
         client = std::make_unique<Client>(folder.Path() + "/");

@@ -92,8 +92,7 @@ protected:
 };
 
 TEST_F(DccFilePeers, WeechatsFileArrivesWhole) {
-    if (!WeechatPeer::Available())
-        GTEST_SKIP() << "weechat-headless is not installed";
+    NORVU_REQUIRE_WEECHAT();
     Start(0, "wee", [&](quint16 port) { return weechat.Start(port, QStringLiteral("wee")); });
     const QByteArray bytes = RandomBytes(3 * 1024 * 1024 + 5, 11);
     weechat.Command(QStringLiteral("irc.server.t"),
@@ -103,8 +102,7 @@ TEST_F(DccFilePeers, WeechatsFileArrivesWhole) {
 }
 
 TEST_F(DccFilePeers, APartialCopyIsResumedFromWeechat) {
-    if (!WeechatPeer::Available())
-        GTEST_SKIP() << "weechat-headless is not installed";
+    NORVU_REQUIRE_WEECHAT();
     const QByteArray bytes = RandomBytes(2 * 1024 * 1024 + 999, 11);
     const QByteArray kept = MarkedPart(bytes, 700 * 1000);
     folder.Write(QStringLiteral("Received Files/song.ogg"), kept);
@@ -120,8 +118,7 @@ TEST_F(DccFilePeers, APartialCopyIsResumedFromWeechat) {
 }
 
 TEST_F(DccFilePeers, IrssisNameWithBlanksArrivesWholeAndAPartialCopyIsResumed) {
-    if (!IrssiPeer::Available())
-        GTEST_SKIP() << "irssi or tmux is not installed";
+    NORVU_REQUIRE_IRSSI();
     const QByteArray whole = RandomBytes(1024 * 1024 + 3, 11);
     const QByteArray resumed = RandomBytes(1500 * 1000, 11);
     const QByteArray kept = MarkedPart(resumed, 500 * 1000);

@@ -33,8 +33,7 @@ protected:
     }
     void SetUp() override {
         NORVU_REQUIRE_NGIRCD();
-        if (!IrssiPeer::Available())
-            GTEST_SKIP() << "irssi or tmux is not installed";
+        NORVU_REQUIRE_IRSSI();
     }
 
     Tpickeritem* WaitForChat() {

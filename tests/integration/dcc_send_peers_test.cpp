@@ -79,8 +79,7 @@ protected:
 };
 
 TEST_F(DccSendPeers, WeechatGetsAFileWithBlanksWholeAndResumesAPartialCopy) {
-    if (!WeechatPeer::Available())
-        GTEST_SKIP() << "weechat-headless is not installed";
+    NORVU_REQUIRE_WEECHAT();
     Start("wee", [&](quint16 port) { return weechat.Start(port, QStringLiteral("wee")); });
     for (const QString& setting : {QStringLiteral("xfer.file.auto_accept_files on"),
                                    QStringLiteral("xfer.file.auto_resume on"),
@@ -108,8 +107,7 @@ TEST_F(DccSendPeers, WeechatGetsAFileWithBlanksWholeAndResumesAPartialCopy) {
 }
 
 TEST_F(DccSendPeers, IrssiGetsAFileWithBlanksWholeAndResumesAPartialCopy) {
-    if (!IrssiPeer::Available())
-        GTEST_SKIP() << "irssi or tmux is not installed";
+    NORVU_REQUIRE_IRSSI();
     Start("irs", [&](quint16 port) {
         return irssi.Start(port, QStringLiteral("irs"),
                            {QStringLiteral("/set dcc_autoget on"),

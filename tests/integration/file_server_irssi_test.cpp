@@ -30,8 +30,7 @@ class FileServerIrssi : public ::testing::Test {
 protected:
     void SetUp() override {
         NORVU_REQUIRE_NGIRCD();
-        if (!IrssiPeer::Available())
-            GTEST_SKIP() << "irssi or tmux is not installed";
+        NORVU_REQUIRE_IRSSI();
         ASSERT_TRUE(server.Start()) << server.Error().toStdString();
         folder.Write("norvu.ini", kTestClientSettings);
         folder.Write("fileserver/welcome.txt", "Hello from the norvu file server\n");

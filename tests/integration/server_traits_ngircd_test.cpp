@@ -25,8 +25,7 @@ protected:
         : server({}, "OperCanUseMode = yes\n[Operator]\nName = boss\nPassword = secret\n") {}
 
     void SetUp() override {
-        if (!NgircdServer::Available())
-            GTEST_SKIP() << "ngircd is not installed";
+        NORVU_REQUIRE_NGIRCD();
         ASSERT_TRUE(server.Start()) << server.Error().toStdString();
         folder.Write("norvu.ini", kTestClientSettings);
         client = std::make_unique<Client>(folder.Path() + "/");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/required_tool.h"
 #include "support/wait_until.h"
 
 #include <QFile>
@@ -90,3 +91,7 @@ private:
 };
 
 } // namespace norvu::test
+
+// Skips the test when irssi or tmux is missing; under CI that is a failure.
+#define NORVU_REQUIRE_IRSSI()                                                                      \
+    NORVU_REQUIRE_TOOL(::norvu::test::IrssiPeer::Available(), "irssi or tmux")

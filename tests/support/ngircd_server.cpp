@@ -23,11 +23,6 @@ quint16 FreeLoopbackPort() {
 
 } // namespace
 
-bool RunningUnderCi() {
-    const QByteArray ci = qgetenv("CI").trimmed().toLower();
-    return !ci.isEmpty() && ci != "0" && ci != "false";
-}
-
 NgircdServer::NgircdServer(QString extraLimits, QString extraOptions)
     : extraLimits_(std::move(extraLimits)), extraOptions_(std::move(extraOptions)) {
     process_.setProcessChannelMode(QProcess::MergedChannels);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/required_tool.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
@@ -56,19 +58,8 @@ private:
     QString error_;
 };
 
-// True under continuous integration (CI=true, set by .ci/run), where a missing test
-// dependency must fail the run instead of skipping tests.
-bool RunningUnderCi();
-
 } // namespace norvu::test
 
-// Skips the test when ngircd is not installed; under CI that is a failure, so a machine
-// without ngircd cannot pass by running none of the integration tests.
+// Skips the test when ngircd is not installed; under CI that is a failure.
 #define NORVU_REQUIRE_NGIRCD()                                                                     \
-    do {                                                                                           \
-        if (!::norvu::test::NgircdServer::Available()) {                                           \
-            if (::norvu::test::RunningUnderCi())                                                   \
-                FAIL() << "ngircd is not installed at " NORVU_NGIRCD ", and CI requires it";       \
-            GTEST_SKIP() << "ngircd is not installed";                                             \
-        }                                                                                          \
-    } while (false)
+    NORVU_REQUIRE_TOOL(::norvu::test::NgircdServer::Available(), "ngircd at " NORVU_NGIRCD)

@@ -41,10 +41,4 @@ private:
 
 // Skips the test when openssl is not installed; under CI that is a failure.
 #define NORVU_REQUIRE_OPENSSL()                                                                    \
-    do {                                                                                           \
-        if (!::norvu::test::TestCertificates::Available()) {                                       \
-            if (::norvu::test::RunningUnderCi())                                                   \
-                FAIL() << "openssl is not installed, and CI requires it";                          \
-            GTEST_SKIP() << "openssl is not installed";                                            \
-        }                                                                                          \
-    } while (false)
+    NORVU_REQUIRE_TOOL(::norvu::test::TestCertificates::Available(), "openssl")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/required_tool.h"
 #include "support/wait_until.h"
 
 #include <QFile>
@@ -45,3 +46,7 @@ private:
 };
 
 } // namespace norvu::test
+
+// Skips the test when weechat-headless is missing; under CI that is a failure.
+#define NORVU_REQUIRE_WEECHAT()                                                                    \
+    NORVU_REQUIRE_TOOL(::norvu::test::WeechatPeer::Available(), "weechat-headless")
