@@ -10,6 +10,7 @@
 #include "automation/notify_list.h"
 #include "automation/scripts.h"
 #include "base/guard.h"
+#include "base/log_categories.h"
 #include "channels/channel_list.h"
 #include "channels/favourite_channels.h"
 #include "chat/chat_picker.h"
@@ -41,8 +42,6 @@
 #include "session/raw_data.h"
 #include "session/session.h"
 #include "session/socket_link.h"
-
-#include <cstdio>
 
 namespace norvu {
 
@@ -161,14 +160,14 @@ void Client::WireServerList() {
         servers_->Load(ServerListPath(), settings_.Values().servers.serverListBookmark);
     });
     // Each file is written on its own: a failure with one never costs the other.
-    shutdown_.InsertBefore(
-        QStringLiteral("write settings"), QStringLiteral("save server list"), [this] {
-            if (!servers_->Save(ServerListPath()))
-                std::fprintf(stderr, "Unable to write to %s\n", qPrintable(ServerListPath()));
-            Settings& values = settings_.Values();
-            values.servers.serverListBookmark = servers_->Bookmark();
-            values.servers.recentServers = servers_->Recent().Slots();
-        });
+    shutdown_.InsertBefore(QStringLiteral("write settings"), QStringLiteral("save server list"),
+                           [this] {
+                               if (!servers_->Save(ServerListPath()))
+                                   qCWarning(LogApp) << "Unable to write to" << ServerListPath();
+                               Settings& values = settings_.Values();
+                               values.servers.serverListBookmark = servers_->Bookmark();
+                               values.servers.recentServers = servers_->Recent().Slots();
+                           });
 }
 
 void Client::WirePosters() {
@@ -184,7 +183,7 @@ void Client::WriteSettings() {
         return;
     settings_.Values().session = session_->Settings();
     if (!settings_.Save(SettingsPath()))
-        std::fprintf(stderr, "Unable to write to %s\n", qPrintable(SettingsPath()));
+        qCWarning(LogApp) << "Unable to write to" << SettingsPath();
 }
 
 void Client::Startup() {

@@ -140,6 +140,38 @@ TEST_F(ProgramProcess, DeveloperLogOnlyWithTheDebugSwitch) {
     }
 }
 
+// Settings that cannot be written (a folder stands at the path) are the developer log's to
+// report, never stderr's by default.
+TEST_F(ProgramProcess, AFailedSaveIsLoggedOnlyWithTheDebugSwitch) {
+    struct Case {
+        QStringList debugArguments;
+        bool logged;
+    };
+    const Case cases[] = {{{}, false}, {{"--debug=app"}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.debugArguments.join(' ').toStdString());
+        QTemporaryDir scratch;
+        home_ = scratch.path() + "/home";
+        ASSERT_TRUE(QDir().mkpath(home_ + "/norvu.ini"));
+        FakeIrcServer server; // silent: the run ends while logging in
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+        environment.remove(QStringLiteral("QT_MESSAGE_PATTERN"));
+        process_.setProcessEnvironment(environment);
+        Start(QStringList{"--home", home_} + c.debugArguments +
+              QStringList{QStringLiteral("irc://127.0.0.1:%1").arg(server.Port())});
+        ASSERT_TRUE(WaitUntil([&] { return server.Received().size() >= 2; }, 15000));
+        ::kill(static_cast<pid_t>(process_.processId()), SIGTERM);
+        ASSERT_EQ(Finish(), 0);
+        const QByteArray error = process_.readAllStandardError();
+        EXPECT_EQ(error.contains("Unable to write to"), c.logged) << error.toStdString();
+        if (c.logged)
+            EXPECT_TRUE(error.contains("norvu.app: Unable to write to \"" +
+                                       (home_ + "/norvu.ini").toUtf8() + '"'))
+                << error.toStdString();
+    }
+}
+
 TEST_F(ProgramProcess, BadArgumentsExitWithTwoAndSayWhy) {
     struct Case {
         QStringList args;

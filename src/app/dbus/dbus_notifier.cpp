@@ -2,6 +2,7 @@
 
 #include "base/guard.h"
 #include "base/log_categories.h"
+#include "base/log_limiter.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -96,10 +97,13 @@ void DbusNotifier::Notify(const DesktopNotice& notice, std::function<void()> cli
                 Guarded([&] {
                     --pending_;
                     const QDBusPendingReply<uint> reply = *w;
-                    if (reply.isError())
-                        qCDebug(LogApp) << "desktop notices:" << reply.error().message();
-                    else
+                    // Others' messages raise notices, so a failing service is asked often.
+                    if (reply.isError()) {
+                        if (AdmitNetworkLog(LogApp(), QtDebugMsg))
+                            qCDebug(LogApp) << "desktop notices:" << reply.error().message();
+                    } else {
                         Shown(reply.value(), key, clicked);
+                    }
                 });
                 w->deleteLater();
             });

@@ -2,6 +2,7 @@
 
 #include "base/guard.h"
 #include "base/log_categories.h"
+#include "base/log_limiter.h"
 
 #include <QUrl>
 
@@ -14,7 +15,9 @@ MediaSoundDevice::MediaSoundDevice(QObject* parent) : QObject(parent) {
     connect(&player_, &QMediaPlayer::errorOccurred, this,
             [this](QMediaPlayer::Error, const QString& text) {
                 Guarded([&] {
-                    qCDebug(LogAutomation) << "sound stopped:" << text;
+                    // Other users ask for sounds, so this can repeat at their pace.
+                    if (AdmitNetworkLog(LogAutomation(), QtDebugMsg))
+                        qCDebug(LogAutomation) << "sound stopped:" << text;
                     player_.stop();
                 });
             });
