@@ -56,7 +56,7 @@ private:
     quint64 written_;
     const quint64 end_;
     DccAckDecoder acks_;
-    Hooks hooks_;
+    const Hooks hooks_;
     QSocketNotifier* readable_;
     QSocketNotifier* writable_;
 };

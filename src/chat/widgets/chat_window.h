@@ -107,7 +107,7 @@ public:
     std::unique_ptr<ChatViews> CreateWindow(Tpickeritem& record) override;
 
 private:
-    Hooks hooks_;
+    const Hooks hooks_;
 };
 
 } // namespace norvu
