@@ -111,8 +111,7 @@ Tpickeritem* ChatRegistry::CreateChat(ChatKind kind, const QByteArray& caption) 
         record->views = factory_->CreateWindow(*record);
     // A chat opened with a theme it could not fully use says so in its first lines.
     if (theme) {
-        const QStringList errors = theme->errorText.split(QChar(0x01), Qt::SkipEmptyParts);
-        for (const QString& error : errors)
+        for (const QString& error : theme->ErrorLines())
             record->chatText->addline(kOriginServer, error);
     }
     entries_.insert(entries_.begin() + position, Entry{record->caption, std::move(item)});

@@ -2,6 +2,21 @@
 
 namespace norvu {
 
+namespace {
+
+// Ends each line of errorText: no line of text holds it.
+constexpr QChar kErrorLineEnd = QChar(0x01);
+
+} // namespace
+
+void ChatTheme::AddErrorLine(const QString& line) {
+    errorText += line + kErrorLineEnd;
+}
+
+QStringList ChatTheme::ErrorLines() const {
+    return errorText.split(kErrorLineEnd, Qt::SkipEmptyParts);
+}
+
 ChatTheme ChatTheme::NewTheme1() {
     constexpr qint32 white = Rgb(0xFF, 0xFF, 0xFF);
     constexpr qint32 black = 0;

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <array>
 
 namespace norvu {
@@ -46,6 +47,8 @@ struct ChatTheme {
     QString description;
     // Messages collected while the theme was applied, each ended by the character 0x01.
     QString errorText;
+    void AddErrorLine(const QString& line);
+    QStringList ErrorLines() const;
 
     qint32 backColour = 0;
     qint32 linkColour = 0;

@@ -16,7 +16,6 @@ namespace norvu {
 
 namespace {
 
-constexpr QChar kErrorEnd = QChar(0x01);
 constexpr int kMinFontSize = 1;
 constexpr int kMaxFontSize = 72;
 constexpr int kMaxMargin = 1000;
@@ -75,9 +74,9 @@ private:
         if (ok)
             return value;
         stopped_ = true;
-        theme_.errorText += QStringLiteral("THEME ERROR - ") + key.toUpper() +
+        theme_.AddErrorLine(QStringLiteral("THEME ERROR - ") + key.toUpper() +
                             QStringLiteral(" is not a whole number (") + text +
-                            QStringLiteral(").  The rest of the theme is not read.") + kErrorEnd;
+                            QStringLiteral(").  The rest of the theme is not read."));
         return std::nullopt;
     }
 
@@ -90,10 +89,9 @@ void CheckFont(ChatTheme& theme, const QString& requested, const char* keyName) 
     const QString obtained = ObtainedFontFamily(requested);
     if (obtained.compare(requested, Qt::CaseInsensitive) == 0)
         return;
-    theme.errorText += QStringLiteral("THEME ERROR - Can't use ") + requested +
+    theme.AddErrorLine(QStringLiteral("THEME ERROR - Can't use ") + requested +
                        QStringLiteral(" for ") + QLatin1String(keyName) +
-                       QStringLiteral(".  Using ") + obtained + QStringLiteral(" instead.") +
-                       kErrorEnd;
+                       QStringLiteral(".  Using ") + obtained + QStringLiteral(" instead."));
 }
 
 // Crossed or empty text edges fall back to the defaults of that axis.
@@ -127,8 +125,8 @@ void ResolvePicture(ChatTheme& theme, const QString& themesFolder) {
 
 ChatTheme FallBack(const QString& name) {
     ChatTheme theme = ChatTheme::NewTheme1();
-    theme.errorText = QStringLiteral("THEME ERROR - Can't read the theme ") + name +
-                      QStringLiteral(".  Using NewTheme1 instead.") + kErrorEnd;
+    theme.AddErrorLine(QStringLiteral("THEME ERROR - Can't read the theme ") + name +
+                       QStringLiteral(".  Using NewTheme1 instead."));
     return theme;
 }
 

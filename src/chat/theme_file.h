@@ -47,7 +47,7 @@ QString ObtainedFontFamily(const QString& requested);
 // NewTheme1 with one error line. Values are clamped so that no file can reach fonts or
 // layout with absurd sizes; a value that is not a whole number stops reading there, with
 // an error line, keeping what was read before. Error lines are collected in errorText,
-// each ended by 0x01.
+// one per ErrorLines() entry.
 ChatTheme LoadTheme(const QString& themesFolder, const QString& name);
 
 } // namespace norvu

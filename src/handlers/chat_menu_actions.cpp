@@ -128,7 +128,7 @@ void ChatMenu::ShowThemeInfo(Tpickeritem& chat, const QString&) {
     Info(chat, QStringLiteral("--Name: ") + theme.name);
     Info(chat, QStringLiteral("--Author: ") + theme.author);
     Info(chat, QStringLiteral("--Description: ") + theme.description);
-    const QStringList errors = theme.errorText.split(u'\x01', Qt::SkipEmptyParts);
+    const QStringList errors = theme.ErrorLines();
     if (errors.isEmpty()) {
         Info(chat, QStringLiteral("--Errors: None."));
     } else {

@@ -60,8 +60,7 @@ TEST_F(ChatThemesTest, AChatWhoseThemeHadErrorsSaysSoInItsFirstLines) {
     ASSERT_NE(ObtainedFontFamily("No Such Font Zq9"), "No Such Font Zq9");
     const QStringList lines = Lines(chat);
     // One line for each font the system replaced, the missing one first.
-    EXPECT_EQ(lines,
-              themes.Cache().Theme("badfont")->errorText.split(QChar(0x01), Qt::SkipEmptyParts));
+    EXPECT_EQ(lines, themes.Cache().Theme("badfont")->ErrorLines());
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_TRUE(lines[0].startsWith("THEME ERROR - Can't use No Such Font Zq9 for YOUFONT."));
     const QString font = ObtainedFontFamily("Sans Serif");

@@ -11,7 +11,7 @@ namespace {
 using test::TempProgramFolder;
 
 QStringList ErrorLines(const ChatTheme& theme) {
-    return theme.errorText.split(QChar(0x01), Qt::SkipEmptyParts);
+    return theme.ErrorLines();
 }
 
 // The font lines a theme with these three fonts must carry, built from what the font

@@ -661,7 +661,8 @@ TEST_F(ChatMenuTest, ThemeInfoAndSendingTheChatsTheme) {
     theme.name = "Sky";
     theme.author = "Ann";
     theme.description = "blue";
-    theme.errorText = "first\x01second\x01";
+    theme.AddErrorLine("first");
+    theme.AddErrorLine("second");
     privateChat->chatText->ApplyTheme(theme);
 
     EXPECT_EQ(Show(Menu().Prepare(*dccChat, {}), {"Send Theme..."}), "Send Theme...=off");
