@@ -155,7 +155,7 @@ struct World {
                     registry,
                     asker,
                     [this](const QByteArray& head, const QByteArray& tail) {
-                        return TextBudget(settings, head, tail);
+                        return TextBudget(server.OwnNick(), UserNameFor(settings), head, tail);
                     }};
 };
 

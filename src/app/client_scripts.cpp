@@ -3,7 +3,6 @@
 #include "app/client.h"
 
 #include "automation/scripts.h"
-#include "session/message_split.h"
 #include "session/session.h"
 
 namespace norvu {
@@ -12,7 +11,7 @@ void Client::WireScripts() {
     IrcSession* session = session_.get();
     scripts_ = std::make_unique<Scripts>(programFolder_, *session, *session, *chats_, asker_,
                                          [session](const QByteArray& head, const QByteArray& tail) {
-                                             return TextBudget(session->Settings(), head, tail);
+                                             return session->TextBudget(head, tail);
                                          });
     // After the event sounds: a disabled script never silences a sound.
     events_.Attach([this](const ProgramEvent& event) { scripts_->OnEvent(event); });

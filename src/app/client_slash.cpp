@@ -7,7 +7,6 @@
 #include "handlers/inquiries.h"
 #include "handlers/slash_commands.h"
 #include "handlers/sound_requests.h"
-#include "session/message_split.h"
 #include "session/session.h"
 
 namespace norvu {
@@ -23,7 +22,7 @@ void Client::WireSlashCommands() {
         soundRequests_->PlayOwnSound(settings_.Values().sound.pDefaultSoundPath, file);
     };
     hooks.textBudget = [session](const QByteArray& head, const QByteArray& tail) {
-        return TextBudget(session->Settings(), head, tail);
+        return session->TextBudget(head, tail);
     };
     slash_ = std::make_unique<SlashCommands>(*chats_, *inquiries_, status_, events_, *session,
                                              *session, DccWriter(), std::move(hooks));

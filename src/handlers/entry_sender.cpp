@@ -54,8 +54,7 @@ void EntrySender::SendChatText(Tpickeritem& record, const QString& text) {
     const QByteArray target = TargetOf(record);
     const QByteArray head = lines::Privmsg(target, {});
     // A DCC chat has no server line to fit into; only a pasted block is cut into lines.
-    const int budget =
-        record.IsDcc() ? std::numeric_limits<int>::max() : TextBudget(session_.Settings(), head);
+    const int budget = record.IsDcc() ? std::numeric_limits<int>::max() : session_.TextBudget(head);
     QByteArray last;
     for (const QString& line : SplitPastedLines(text)) {
         for (const QByteArray& part : SplitToBudget(line, budget)) {

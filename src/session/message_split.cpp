@@ -21,11 +21,6 @@ int TextBudget(const QByteArray& nick, const QByteArray& userName, const QByteAr
     return int(std::max<qsizetype>(1, budget));
 }
 
-int TextBudget(const SessionSettings& settings, const QByteArray& lineHead,
-               const QByteArray& lineTail) {
-    return TextBudget(settings.currentNick.toUtf8(), UserNameFor(settings), lineHead, lineTail);
-}
-
 QList<QByteArray> SplitToBudget(const QString& text, int budget) {
     const QByteArray utf8 = text.toUtf8();
     const qsizetype size = utf8.size();

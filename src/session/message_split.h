@@ -7,8 +7,6 @@
 
 namespace norvu {
 
-struct SessionSettings;
-
 // Longest host a server shows in the prefix of a relayed line; we cannot know ours, so
 // the budget leaves room for the longest one.
 inline constexpr int kMaxRelayHostLength = 63;
@@ -18,9 +16,6 @@ inline constexpr int kMaxRelayHostLength = 63;
 // ":nick!user@host " the server puts in front, stays within 510 bytes. userName is ours as
 // sent in USER; one byte more is kept for a "~" the server may add. At least 1.
 int TextBudget(const QByteArray& nick, const QByteArray& userName, const QByteArray& lineHead,
-               const QByteArray& lineTail = {});
-// The same for the session's current nickname and username.
-int TextBudget(const SessionSettings& settings, const QByteArray& lineHead,
                const QByteArray& lineTail = {});
 
 // The text as UTF-8 in pieces of at most budget bytes that join back to the whole text,

@@ -70,6 +70,9 @@ public:
     // The nickname as the server knows it: the bytes it arrived with, so a nick that is
     // not UTF-8 still matches itself in later lines.
     QByteArray OwnNick() const override;
+    // Bytes of text that fit between lineHead and lineTail in a line others receive from
+    // us (message_split.h), measured with the nick's bytes as the server relays them.
+    int TextBudget(const QByteArray& lineHead, const QByteArray& lineTail = {}) const;
     QString ServerHost() const { return serverHost_; }
     quint16 ServerPort() const { return serverPort_.port.number; }
     // The port of the current or last attempt with its kind (TLS or plain).

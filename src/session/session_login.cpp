@@ -5,6 +5,7 @@
 #include "base/protocol_text.h"
 #include "base/status_history.h"
 #include "session/line_builders.h"
+#include "session/message_split.h"
 #include "session/session.h"
 
 #include <algorithm>
@@ -143,6 +144,10 @@ QByteArray IrcSession::OwnNick() const {
     if (!ownNick_.isEmpty() && NamesNick(ownNick_, settings_.currentNick))
         return ownNick_;
     return settings_.currentNick.toUtf8();
+}
+
+int IrcSession::TextBudget(const QByteArray& lineHead, const QByteArray& lineTail) const {
+    return norvu::TextBudget(OwnNick(), UserNameFor(settings_), lineHead, lineTail);
 }
 
 void IrcSession::SetOwnNick(const QByteArray& nick) {

@@ -1,7 +1,6 @@
 // Cutting typed text into protocol lines: the budget left by what the server puts in front
 // of a relayed line, cuts between UTF-8 characters, and the line breaks of a pasted block.
 #include "session/message_split.h"
-#include "session/session_settings.h"
 
 #include <QStringDecoder>
 #include <gtest/gtest.h>
@@ -24,10 +23,6 @@ TEST(TextBudget, LeavesRoomForTheRelayPrefixWithTheLongestHost) {
     EXPECT_EQ(relayed.size(), 510);
     EXPECT_EQ(TextBudget("tester", "me", head, "\x01"), budget - 1);
 
-    SessionSettings settings;
-    settings.currentNick = QString::fromUtf8("ünï"); // counted in bytes, as sent
-    settings.email = "me@example.org";
-    EXPECT_EQ(TextBudget(settings, head), TextBudget("ünï", "me", head));
     // A target that leaves no room still lets every line carry a character.
     EXPECT_EQ(TextBudget("tester", "me", QByteArray(600, '#')), 1);
 }

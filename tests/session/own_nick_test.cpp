@@ -2,6 +2,8 @@
 // be recognised as ours in the lines that follow.
 #include "app/nickname_list.h"
 #include "chat/chat_registry.h"
+#include "session/message_split.h"
+#include "session/session.h"
 #include "support/fake_link_client.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,11 @@ TEST(OwnNick, ALatin1NickAfterNickStillMatchesItself) {
     link->Feed(":Me!u@h NICK :J\xf6rg\r\n");
     EXPECT_EQ(session.OwnNick(), QByteArray("J\xf6rg"));
     EXPECT_EQ(session.CurrentNick(), QString::fromLatin1("J\xf6rg")); // shown decoded
+    // Lines are cut for the nick the server relays them under: four bytes, not the five
+    // of its text as UTF-8.
+    const QByteArray head = "PRIVMSG #c :";
+    EXPECT_EQ(session.TextBudget(head),
+              TextBudget("J\xf6rg", UserNameFor(session.Settings()), head));
 
     // Our own JOIN under the new nick opens the chat and asks for its modes.
     link->Feed(":J\xf6rg!u@h JOIN :#c\r\n");
