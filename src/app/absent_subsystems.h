@@ -5,8 +5,7 @@
 
 namespace norvu {
 
-// Stand-ins the client owns for subsystems still to come, each doing nothing, as the
-// program did before the subsystem existed. A subsystem's arrival replaces its stand-in.
+// Stand-ins the client owns for platform services that may be missing, each doing nothing.
 // Where the program runs without the platform's sound service (tests, tools).
 class SilentSoundDevice final : public SoundDevice {
 public:

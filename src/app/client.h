@@ -65,27 +65,27 @@ class SessionServerConnector;
 class SoundRequests;
 class Scripts;
 
-// Subsystems still to come; a null one is played by the client's do-nothing stand-in.
-// Tests pass their own to see what the client asks of them.
+// What tests put in place of a subsystem or a platform service to see what the client asks
+// of it; a null one is the real subsystem (or, for a platform service, a do-nothing
+// stand-in).
 struct LaterSubsystems {
     // Replaces the event sounds as the player of requested sounds.
     SoundPlayer* soundPlayer = nullptr;
     DccFileOfferer* dccFileOfferer = nullptr;
     DccChatWriter* dccChatWriter = nullptr;
-    // Not a later subsystem: tests answer host lookups themselves instead of the resolver.
+    // Tests answer host lookups themselves instead of the resolver.
     HostResolver* hostResolver = nullptr;
     // The platform's two sound players (wave, MIDI); silent ones when null.
     SoundDevice* wavePlayer = nullptr;
     SoundDevice* midiPlayer = nullptr;
-    // Not a later subsystem either: tests step flood protection's clock (milliseconds).
+    // Tests step flood protection's clock (milliseconds).
     std::function<qint64()> floodClockMs = {};
     DccChatOfferer* dccChatOfferer = nullptr;
-    // Not a later subsystem: tests step the channel list's clock (milliseconds).
+    // Tests step the channel list's clock (milliseconds).
     std::function<qint64()> channelListClock = {};
     // The desktop's notification service; none when null.
     DesktopNotifier* desktopNotifier = nullptr;
-    // Not a later subsystem: tests say whether the window is in front (else the
-    // application's state says it).
+    // Tests say whether the window is in front (else the application's state says it).
     std::function<bool()> windowInFront = {};
 };
 

@@ -8,8 +8,10 @@
 #include "dcc/dcc_receives.h"
 #include "dcc/dcc_sends.h"
 #include "dcc/file_server.h"
+#include "handlers/ctcp_requests.h"
 #include "handlers/entry_sender.h"
 #include "handlers/inquiries.h"
+#include "handlers/user_lines.h"
 #include "session/session.h"
 #include "support/chat_lines.h"
 #include "support/fake_link_client.h"
@@ -55,13 +57,17 @@ TEST(Wiring, EveryStepListHoldsItsStepsInOrder) {
 TEST(Wiring, EveryReplyRowAndTheUserLineHandlerAreInstalled) {
     FakeLinkClient world;
     const ReplyTable& table = world.Session().Replies();
-    const char* const rows[] = {"NOTICE", "1",   "2",   "3",   "4",   "372", "375", "376",
-                                "377",    "422", "432", "433", "251", "252", "254", "255",
-                                "265",    "266", "321", "322", "323", "263", "416", "481",
-                                "302",    "303", "311", "312", "313", "317", "318", "319",
-                                "324",    "332", "353", "366", "367", "368"};
+    const char* const rows[] = {"NOTICE", "1",   "2",   "3",   "4",   "5",   "372", "375",
+                                "376",    "377", "422", "432", "433", "251", "252", "254",
+                                "255",    "265", "266", "321", "322", "323", "263", "416",
+                                "481",    "302", "303", "311", "312", "313", "317", "318",
+                                "319",    "324", "332", "353", "366", "367", "368"};
     for (const char* command : rows)
         EXPECT_TRUE(table.Has(command)) << command;
+    // The subsystems that share a line are all registered: the ignore list and flood
+    // protection gate users' messages, the DCC chats, receives and sends take DCC requests.
+    EXPECT_EQ(world.client->UserLines().Gates().Count(), 2);
+    EXPECT_EQ(world.client->CtcpRequestHandler().DccHandlers().Count(), 3);
 
     // A line from a user reaches the user-line handler: our own JOIN opens the chat.
     world.LogIn();
@@ -72,7 +78,7 @@ TEST(Wiring, EveryReplyRowAndTheUserLineHandlerAreInstalled) {
     EXPECT_EQ(world.client->Status().Last(), "nobody: No such nick.");
 }
 
-// The subsystems still to come are reached through what the client is given: a peer's sound
+// Sibling subsystems are reached through what the client is given: a peer's sound
 // plays through the sound player, a request for one of ours goes to the DCC file offers,
 // text typed into a DCC chat goes to the DCC chat writer.
 TEST(Wiring, LaterSubsystemsAreReachedThroughWhatTheClientIsGiven) {
