@@ -44,6 +44,14 @@ protected:
         process_.start();
         ASSERT_TRUE(process_.waitForStarted(5000));
     }
+    // As the user starts it: no logging rules or message pattern from the test's environment.
+    void StartWithDefaultLogging(const QStringList& arguments) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+        environment.remove(QStringLiteral("QT_MESSAGE_PATTERN"));
+        process_.setProcessEnvironment(environment);
+        Start(arguments);
+    }
     // Exit code after a clean exit, -1 after a crash or when it did not end in time.
     int Finish() {
         if (!process_.waitForFinished(15000))
@@ -116,12 +124,9 @@ TEST_F(ProgramProcess, DeveloperLogOnlyWithTheDebugSwitch) {
                             ":irc.test.local 376 procnick :End of /MOTD command.\r\n");
         };
         WriteIni("[USER]\nnicks=procnick,\nlastnick=procnick\n");
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("QT_LOGGING_RULES"));
-        environment.remove(QStringLiteral("QT_MESSAGE_PATTERN"));
-        process_.setProcessEnvironment(environment);
-        Start(QStringList{"--home", home_} + c.debugArguments +
-              QStringList{QStringLiteral("irc://127.0.0.1:%1/#norvu").arg(server.Port())});
+        StartWithDefaultLogging(
+            QStringList{"--home", home_} + c.debugArguments +
+            QStringList{QStringLiteral("irc://127.0.0.1:%1/#norvu").arg(server.Port())});
 
         // The JOIN follows the end of the MOTD, so the topic line has been handled by then.
         ASSERT_TRUE(WaitUntil([&] { return server.HasReceived("JOIN #norvu"); }, 15000));
@@ -154,12 +159,9 @@ TEST_F(ProgramProcess, AFailedSaveIsLoggedOnlyWithTheDebugSwitch) {
         home_ = scratch.path() + "/home";
         ASSERT_TRUE(QDir().mkpath(home_ + "/norvu.ini"));
         FakeIrcServer server; // silent: the run ends while logging in
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("QT_LOGGING_RULES"));
-        environment.remove(QStringLiteral("QT_MESSAGE_PATTERN"));
-        process_.setProcessEnvironment(environment);
-        Start(QStringList{"--home", home_} + c.debugArguments +
-              QStringList{QStringLiteral("irc://127.0.0.1:%1").arg(server.Port())});
+        StartWithDefaultLogging(
+            QStringList{"--home", home_} + c.debugArguments +
+            QStringList{QStringLiteral("irc://127.0.0.1:%1").arg(server.Port())});
         ASSERT_TRUE(WaitUntil([&] { return server.Received().size() >= 2; }, 15000));
         ::kill(static_cast<pid_t>(process_.processId()), SIGTERM);
         ASSERT_EQ(Finish(), 0);
