@@ -220,7 +220,10 @@ TEST(OfferPrompts, KeysTypedForTheChatNeitherFillInNorAnswerAnOffer) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         entry->setFocus();
         QStringList answers;
-        auto [dialog, accept] = c.ask(window, answers);
+        // Plain variables: clang lets no lambda capture a structured binding.
+        const std::pair<QDialog*, QPushButton*> asked = c.ask(window, answers);
+        QDialog* dialog = asked.first;
+        QPushButton* accept = asked.second;
         ASSERT_TRUE(dialog && accept);
         const QPointer<QDialog> open(dialog); // closing deletes it
         // As a desktop does with a new dialog.
