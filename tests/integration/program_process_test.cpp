@@ -167,10 +167,11 @@ TEST_F(ProgramProcess, AFailedSaveIsLoggedOnlyWithTheDebugSwitch) {
         ASSERT_EQ(Finish(), 0);
         const QByteArray error = process_.readAllStandardError();
         EXPECT_EQ(error.contains("Unable to write to"), c.logged) << error.toStdString();
-        if (c.logged)
+        if (c.logged) {
             EXPECT_TRUE(error.contains("norvu.app: Unable to write to \"" +
                                        (home_ + "/norvu.ini").toUtf8() + '"'))
                 << error.toStdString();
+        }
     }
 }
 
