@@ -44,11 +44,13 @@ protected:
         process_.start();
         ASSERT_TRUE(process_.waitForStarted(5000));
     }
-    // As the user starts it: no logging rules or message pattern from the test's environment.
+    // As the user starts it: no logging rules or message pattern from the test's environment,
+    // and a runtime folder, without which Qt itself writes a warning.
     void StartWithDefaultLogging(const QStringList& arguments) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("QT_LOGGING_RULES"));
         environment.remove(QStringLiteral("QT_MESSAGE_PATTERN"));
+        environment.insert("XDG_RUNTIME_DIR", tmp_.path());
         process_.setProcessEnvironment(environment);
         Start(arguments);
     }
@@ -136,11 +138,13 @@ TEST_F(ProgramProcess, DeveloperLogOnlyWithTheDebugSwitch) {
         EXPECT_EQ(error.contains("norvu.session: dropped \"332\" with 3 fields, it needs 4"),
                   c.logged)
             << error.toStdString();
-        // Our categories put their name first ("norvu.guard: ..."); a path that holds
-        // norvu.ini in one of Qt's own warnings is no line of ours.
+        // Nothing at all by default, not even the sound service's complaints where there is
+        // no sound device; only the offscreen platform the tests run on names the window
+        // features it lacks.
         if (!c.logged) {
             for (const QByteArray& written : error.split('\n'))
-                EXPECT_FALSE(written.startsWith("norvu.")) << error.toStdString();
+                EXPECT_TRUE(written.isEmpty() || written.startsWith("This plugin does not support"))
+                    << error.toStdString();
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <QAudioOutput>
 #include <QMediaPlayer>
 #include <QObject>
+#include <memory>
 
 namespace norvu {
 
@@ -22,8 +23,12 @@ public:
     bool IsPlaying() const override;
 
 private:
-    QAudioOutput output_;
-    QMediaPlayer player_;
+    // Made at the first sound: opening the audio service writes platform warnings to
+    // stderr where there is no sound device, and a run that plays nothing stays quiet.
+    void MakePlayer();
+
+    std::unique_ptr<QAudioOutput> output_;
+    std::unique_ptr<QMediaPlayer> player_; // after its output, so it goes first
 };
 
 } // namespace norvu
