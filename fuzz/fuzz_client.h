@@ -55,10 +55,10 @@ struct CountingResolver final : HostResolver {
 // the link sends; a target that holds its input to the budget also lets it watch the chats
 // (budget.Watch) and marks its lines.
 struct ClientWorld {
-    ClientWorld() {
+    // later: what a target puts in place of the client's own parts.
+    explicit ClientWorld(LaterSubsystems later = {}) {
         auto owned = std::make_unique<RecordingLink>(budget);
         link = owned.get();
-        LaterSubsystems later;
         later.hostResolver = &resolver;
         client = std::make_unique<Client>(folder.path() + "/", std::move(owned), later);
         SessionSettings settings;

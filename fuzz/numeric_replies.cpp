@@ -41,12 +41,23 @@ public:
     int rows = 0;
 };
 
+// What the ISON answers and the LIST replies reach; a base of World, so that they exist
+// before the client that is given them.
+struct Receivers {
+    Notify notify;
+    List list;
+    norvu::LaterSubsystems Later() {
+        norvu::LaterSubsystems later;
+        later.notifyView = &notify;
+        later.channelListReceiver = &list;
+        return later;
+    }
+};
+
 // A client logged in as "me" on "irc.test" with the chat #c; renewed now and then, because the
 // status history and the chat only grow.
-struct World : norvu::fuzz::ClientWorld {
-    World() {
-        client->IsonHandler().SetView(&notify);
-        client->ServerReplyHandler().SetChannelList(&list);
+struct World : Receivers, norvu::fuzz::ClientWorld {
+    World() : ClientWorld(Later()) {
         banWindowShown = client->Inquiry().BanListChoosers().Add(banWindow);
         LogIn();
         // Replies only come from the server, so nothing in the input can close the chat.
@@ -59,8 +70,6 @@ struct World : norvu::fuzz::ClientWorld {
             done(masks);
         }
     };
-    Notify notify;
-    List list;
     RemoveAllBans banWindow;
     norvu::FilterList<norvu::BanListChooser>::Registration banWindowShown;
     norvu::Tpickeritem* chat = nullptr;

@@ -56,7 +56,8 @@ Client::Client(const QString& programFolder, std::unique_ptr<ServerLink> link,
       floodClock_(std::move(later.floodClockMs)),
       channelListClock_(std::move(later.channelListClock)),
       desktopNotifier_(later.desktopNotifier ? *later.desktopNotifier : noDesktopNotifier_),
-      windowInFront_(std::move(later.windowInFront)) {
+      windowInFront_(std::move(later.windowInFront)), notifyViewOverride_(later.notifyView),
+      channelListReceiverOverride_(later.channelListReceiver) {
     if (!link)
         link = std::make_unique<SocketLink>(asker_, programFolder_ + QStringLiteral("tlspins.txt"));
     session_ = std::make_unique<IrcSession>(status_, events_, std::move(link));
@@ -85,19 +86,16 @@ Client::Client(const QString& programFolder, std::unique_ptr<ServerLink> link,
     WireChats();
     WireNotices();
     WireDcc();
-    WireReplies();
     WireNotify();
     WireChannels();
+    WireReplies(); // after the notify list and the channel list, which it feeds
     WireEntry();
     WirePosters();
     WireScripts();
     WireChatMenu();
 }
 
-Client::~Client() {
-    // The channel list goes before the reply handler that feeds it.
-    serverReplies_->SetChannelList(nullptr);
-}
+Client::~Client() = default;
 
 RawData& Client::Raw() {
     return session_->Raw();

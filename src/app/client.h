@@ -26,6 +26,7 @@ namespace norvu {
 
 class IrcSession;
 class ChannelList;
+class ChannelListReceiver;
 class ChannelReplies;
 class FavouriteChannels;
 class ChatPicker;
@@ -55,6 +56,7 @@ class InquiryReplies;
 class IsonReply;
 class MessageHandler;
 class NicknameList;
+class NotifyView;
 class PosterChoice;
 class UserLineHandler;
 class RawData;
@@ -87,6 +89,10 @@ struct LaterSubsystems {
     DesktopNotifier* desktopNotifier = nullptr;
     // Tests say whether the window is in front (else the application's state says it).
     std::function<bool()> windowInFront = {};
+    // Tests see what the ISON answers and the LIST replies do in place of the notify list
+    // and the channel list.
+    NotifyView* notifyView = nullptr;
+    ChannelListReceiver* channelListReceiver = nullptr;
 };
 
 // The composition root: creates the subsystems, wires them through their narrow
@@ -120,12 +126,12 @@ public:
     ChannelReplies& ChannelReplyHandler() { return *channelReplies_; }
     // Pending whois, version, ping, ... questions and what their answers are used for.
     Inquiries& Inquiry() { return *inquiries_; }
-    // The greeting statistics and the LIST exchange (SetChannelList, ChannelCountHint).
+    // The greeting statistics and the LIST exchange (ChannelCountHint).
     ServerReplies& ServerReplyHandler() { return *serverReplies_; }
     // The "Channel List" page's rows, filter and fill; the "Favorite Channels" list.
     ChannelList& Channels() { return *channelList_; }
     FavouriteChannels& Favourites() { return *favourites_; }
-    // The ISON answer; the notify list gives it its view (SetView).
+    // The ISON answer, applied to the notify list.
     IsonReply& IsonHandler() { return *isonReply_; }
     // CTCP requests; the DCC subsystems register their handlers into DccHandlers().
     CtcpRequests& CtcpRequestHandler() { return *ctcpRequests_; }
@@ -256,7 +262,9 @@ private:
     std::function<qint64()> channelListClock_; // null: a monotonic clock
     NoDesktopNotifier noDesktopNotifier_;
     DesktopNotifier& desktopNotifier_;
-    std::function<bool()> windowInFront_; // null: the application's state
+    std::function<bool()> windowInFront_;              // null: the application's state
+    NotifyView* notifyViewOverride_;                   // null: notify_ is the view
+    ChannelListReceiver* channelListReceiverOverride_; // null: channelList_ receives
     // Creation order; members are destroyed in the reverse order.
     StatusHistory status_;
     ProgramEvents events_;
@@ -286,13 +294,13 @@ private:
     std::unique_ptr<IgnoreAfterWhois> ignoreAfterWhois_;
     FilterList<UserLineGates>::Registration ignoreGate_;
     FilterList<UserLineGates>::Registration floodGate_;
-    std::unique_ptr<ServerReplies> serverReplies_;
-    std::unique_ptr<InquiryReplies> inquiryReplies_;
-    std::unique_ptr<IsonReply> isonReply_;
     std::unique_ptr<DccChatOfferer> dccChatOffers_; // the notify page's, through dccChats_
     std::unique_ptr<NotifyList> notify_;
     std::unique_ptr<FavouriteChannels> favourites_;
     std::unique_ptr<ChannelList> channelList_;
+    std::unique_ptr<ServerReplies> serverReplies_; // after the channel list it feeds
+    std::unique_ptr<InquiryReplies> inquiryReplies_;
+    std::unique_ptr<IsonReply> isonReply_; // after the notify list it applies answers to
     std::unique_ptr<ErrorReplies> errorReplies_;
     std::unique_ptr<DccPorts> dccPorts_;
     std::unique_ptr<FileServer> fileServer_; // before the DCC chats, which hand it their lines

@@ -8,7 +8,6 @@
 #include "channels/channel_list.h"
 #include "channels/favourite_channels.h"
 #include "chat/chat_registry.h"
-#include "handlers/server_replies.h"
 #include "session/session.h"
 
 namespace norvu {
@@ -25,7 +24,6 @@ void Client::WireChannels() {
     hooks.nowMs = channelListClock_ ? channelListClock_ : std::function<qint64()>(MonotonicMs);
     channelList_ =
         std::make_unique<ChannelList>(status_, *session, asker_, *favourites_, std::move(hooks));
-    serverReplies_->SetChannelList(channelList_.get());
     ChannelList* list = channelList_.get();
     connect(session, &IrcSession::LoginComplete, this,
             [list] { Guarded([&] { list->LoginCompleted(); }); });

@@ -7,7 +7,6 @@
 #include "chat/chat_registry.h"
 #include "dcc/dcc_chats.h"
 #include "handlers/inquiries.h"
-#include "handlers/ison_reply.h"
 #include "interfaces/dcc_chat_offerer.h"
 #include "session/session.h"
 
@@ -37,7 +36,6 @@ void Client::WireNotify() {
     dccChatOffers_ = std::make_unique<OfferThroughDccChats>(*dccChats_);
     DccChatOfferer& offerer = dccChatOffererOverride_ ? *dccChatOffererOverride_ : *dccChatOffers_;
     notify_ = std::make_unique<NotifyList>(status_, *session, asker_, offerer, std::move(hooks));
-    isonReply_->SetView(notify_.get());
     NotifyList* notify = notify_.get();
 
     session->LoginSteps().InsertBefore(QStringLiteral("start housekeeping"),

@@ -2,7 +2,9 @@
 // to inquiries, the ISON answer, and every error reply no other handler takes.
 #include "app/client.h"
 
+#include "automation/notify_list.h"
 #include "base/guard.h"
+#include "channels/channel_list.h"
 #include "handlers/channel_replies.h"
 #include "handlers/error_replies.h"
 #include "handlers/inquiries.h"
@@ -17,8 +19,10 @@ void Client::WireReplies() {
     IrcSession* session = session_.get();
     ReplyTable& table = session->Replies();
 
+    ChannelListReceiver& channelList =
+        channelListReceiverOverride_ ? *channelListReceiverOverride_ : *channelList_;
     serverReplies_ = std::make_unique<ServerReplies>(
-        status_, [session](const QString& text) { session->AddServerText(text); });
+        status_, [session](const QString& text) { session->AddServerText(text); }, channelList);
     serverReplies_->Install(table);
     ServerReplies* serverReplies = serverReplies_.get();
     connect(session, &IrcSession::SessionEnded, this,
@@ -26,7 +30,8 @@ void Client::WireReplies() {
 
     inquiryReplies_->Install(table);
 
-    isonReply_ = std::make_unique<IsonReply>(status_, events_, *inquiries_);
+    NotifyView& notifyView = notifyViewOverride_ ? *notifyViewOverride_ : *notify_;
+    isonReply_ = std::make_unique<IsonReply>(status_, events_, *inquiries_, notifyView);
     isonReply_->Install(table);
     IsonReply* isonReply = isonReply_.get();
     connect(session, &IrcSession::LineSent, this,

@@ -8,8 +8,9 @@
 
 namespace norvu {
 
-IsonReply::IsonReply(StatusHistory& status, ProgramEvents& events, Inquiries& inquiries)
-    : status_(status), events_(events), inquiries_(inquiries) {}
+IsonReply::IsonReply(StatusHistory& status, ProgramEvents& events, Inquiries& inquiries,
+                     NotifyView& view)
+    : status_(status), events_(events), inquiries_(inquiries), view_(view) {}
 
 void IsonReply::Install(ReplyTable& table) {
     // An empty answer is an answer too: nobody of the list is on IRC.
@@ -29,9 +30,7 @@ void IsonReply::NoteSent(const QByteArray& line) {
 }
 
 void IsonReply::Apply(const QByteArray& asked, const QByteArray& text) {
-    if (!view_)
-        return;
-    NotifyView& view = *view_;
+    NotifyView& view = view_;
     // Whole names only: "bo" must not be online because "bob" is.
     const QByteArray online = ' ' + text.trimmed().toLower() + ' ';
     // The nicks of the question; a colon (a trailing parameter) is no part of any nick.

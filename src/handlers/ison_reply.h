@@ -22,11 +22,10 @@ public:
     // Questions awaiting their answer beyond which another is not counted.
     static constexpr int kMaxPendingQuestions = 16;
 
-    IsonReply(StatusHistory& status, ProgramEvents& events, Inquiries& inquiries);
+    // view: the notify list the answers apply to.
+    IsonReply(StatusHistory& status, ProgramEvents& events, Inquiries& inquiries, NotifyView& view);
     // Adds the row 303.
     void Install(ReplyTable& table);
-    // Null until the notify list exists: the answers are then dropped.
-    void SetView(NotifyView* view) { view_ = view; }
     // A line written to the server: an ISON is a question whose answer is awaited.
     void NoteSent(const QByteArray& line);
     // The session ended: no answer is awaited any more.
@@ -38,7 +37,7 @@ private:
     StatusHistory& status_;
     ProgramEvents& events_;
     Inquiries& inquiries_;
-    NotifyView* view_ = nullptr;
+    NotifyView& view_;
     std::deque<QByteArray> questions_; // the ISON lines written, oldest first
 };
 

@@ -19,8 +19,9 @@ QString WithoutColons(const QByteArray& text) {
 } // namespace
 
 ServerReplies::ServerReplies(StatusHistory& status,
-                             std::function<void(const QString&)> addServerText)
-    : status_(status), addServerText_(std::move(addServerText)) {}
+                             std::function<void(const QString&)> addServerText,
+                             ChannelListReceiver& channelList)
+    : status_(status), addServerText_(std::move(addServerText)), channelList_(channelList) {}
 
 void ServerReplies::Install(ReplyTable& table) {
     const auto serverText = [this](const ServerLine& line) {
@@ -69,38 +70,32 @@ void ServerReplies::OnChannelCount(const ServerLine& line) {
 }
 
 void ServerReplies::OnListStart(const ServerLine&) {
-    if (!channelList_)
-        return;
     listOpen_ = true;
-    channelList_->BeginChannelList(channelCountHint_);
+    channelList_.BeginChannelList(channelCountHint_);
 }
 
 // Servers that leave out the obsolete list start still get a fill begun, and an empty list
 // (an end without start) still ends one, so the page's buttons come back.
 void ServerReplies::OnListRow(const ServerLine& line) {
-    if (!channelList_)
-        return;
     if (!listOpen_)
         OnListStart(line);
-    channelList_->AddChannelListRow(line.text);
+    channelList_.AddChannelListRow(line.text);
 }
 
 void ServerReplies::OnListRefusal(const ServerLine& line) {
     status_.AddStatus(ErrorReplies::ReadableError(line.command, line.text));
     const QList<QByteArray> words = line.Words();
-    if (!channelList_ || words.isEmpty() || words.constFirst().toUpper() != "LIST")
+    if (words.isEmpty() || words.constFirst().toUpper() != "LIST")
         return;
     listOpen_ = false;
-    channelList_->ChannelListRefused();
+    channelList_.ChannelListRefused();
 }
 
 void ServerReplies::OnListEnd(const ServerLine& line) {
-    if (!channelList_)
-        return;
     if (!listOpen_)
         OnListStart(line);
     listOpen_ = false;
-    channelList_->EndChannelList();
+    channelList_.EndChannelList();
 }
 
 } // namespace norvu

@@ -18,13 +18,13 @@ public:
     // Channels announced without a number.
     static constexpr int kUnknownChannelCount = 60000;
 
-    ServerReplies(StatusHistory& status, std::function<void(const QString&)> addServerText);
+    // channelList: where the LIST replies go.
+    ServerReplies(StatusHistory& status, std::function<void(const QString&)> addServerText,
+                  ChannelListReceiver& channelList);
     // Adds the rows 251, 252, 254, 255, 265, 266, 321 to 323 and the refusals of LIST
     // (263, 416, 481).
     void Install(ReplyTable& table);
 
-    // Null until the channel list page exists: the LIST replies are then dropped.
-    void SetChannelList(ChannelListReceiver* receiver) { channelList_ = receiver; }
     // The number of channels the server announced (254); 0 until one did, and kept across
     // connections.
     int ChannelCountHint() const { return channelCountHint_; }
@@ -43,7 +43,7 @@ public:
 private:
     StatusHistory& status_;
     std::function<void(const QString&)> addServerText_;
-    ChannelListReceiver* channelList_ = nullptr;
+    ChannelListReceiver& channelList_;
     QString statisticsText_;
     int channelCountHint_ = 0;
     bool listOpen_ = false;

@@ -97,9 +97,9 @@ TEST_F(ChannelListTest, AKeywordIsTrimmedAndTheUndernetRequestCarriesTheCounts) 
 // The refusals come through the reply handler, as the server sends them.
 TEST_F(ChannelListTest, ARefusalNamingListEndsTheFillAndOthersDoNot) {
     ReplyTable table;
-    ServerReplies replies(status, [](const QString&) {});
+    ServerReplies replies(
+        status, [](const QString&) {}, *list);
     replies.Install(table);
-    replies.SetChannelList(list.get());
     const auto dispatch = [&](const QByteArray& line) {
         ServerLine parsed;
         ASSERT_TRUE(ServerLine::Parse(line, parsed));

@@ -70,7 +70,10 @@ protected:
     NumericRepliesTest() {
         auto owned = std::make_unique<FakeLink>();
         link = owned.get();
-        client = std::make_unique<Client>(folder.Path() + "/", std::move(owned));
+        LaterSubsystems later;
+        later.notifyView = &notifyView;
+        later.channelListReceiver = &channelList;
+        client = std::make_unique<Client>(folder.Path() + "/", std::move(owned), later);
         IrcSession& session = client->Session();
         session.SetFramingSlice(60000); // every fed line is handled before Feed returns
         // Ten seconds pass between two sends: the flood pacing never holds a line back.
@@ -129,6 +132,9 @@ protected:
 
     TempProgramFolder folder;
     FakeLink* link = nullptr;
+    // Where the ISON answers and the LIST replies go, in place of the real pages.
+    FakeNotifyView notifyView;
+    FakeChannelList channelList;
     std::unique_ptr<Client> client;
     Tpickeritem* chat = nullptr;
     QStringList motd;
@@ -326,9 +332,8 @@ TEST_F(NumericRepliesTest, UserHostAnswersEveryEntryOfTheReply) {
 }
 
 TEST_F(NumericRepliesTest, IsonAnswerMarksArrivalsAndDepartures) {
-    FakeNotifyView view;
+    FakeNotifyView& view = notifyView;
     view.rows = {{"Alice"}, {"bob"}, {"Bo"}, {"Carol", true}};
-    client->IsonHandler().SetView(&view);
 
     // The first answer after connecting: those online are "on IRC", matched ignoring case
     // and by whole names only (Bo is not bob).
@@ -364,8 +369,7 @@ TEST_F(NumericRepliesTest, IsonAnswerMarksArrivalsAndDepartures) {
 }
 
 TEST_F(NumericRepliesTest, IsonAnswerForAnEmptyNotifyListOnlyClearsTheFirstCheck) {
-    FakeNotifyView view;
-    client->IsonHandler().SetView(&view);
+    FakeNotifyView& view = notifyView;
     AskIson();
     Receive({":irc.test 303 Me :someone"});
     EXPECT_FALSE(view.firstCheck);
@@ -376,9 +380,8 @@ TEST_F(NumericRepliesTest, IsonAnswerForAnEmptyNotifyListOnlyClearsTheFirstCheck
 // Only the answer to a question we asked counts: 303 lines nobody asked for (a hostile
 // server, an answer counted already) change nothing, also after the session ended.
 TEST_F(NumericRepliesTest, UnsolicitedIsonAnswersChangeNothing) {
-    FakeNotifyView view;
+    FakeNotifyView& view = notifyView;
     view.rows = {{"Alice", true}, {"bob"}};
-    client->IsonHandler().SetView(&view);
     const auto unchanged = [&](const char* when) {
         SCOPED_TRACE(when);
         EXPECT_EQ(view.Online(), QStringList{"Alice"});
@@ -409,8 +412,7 @@ TEST_F(NumericRepliesTest, UnsolicitedIsonAnswersChangeNothing) {
 }
 
 TEST_F(NumericRepliesTest, ChannelListRepliesReachTheChannelList) {
-    FakeChannelList list;
-    client->ServerReplyHandler().SetChannelList(&list);
+    FakeChannelList& list = channelList;
     Receive({":irc.test 254 Me 42 :channels formed", ":irc.test 321 Me Channel :Users  Name",
              ":irc.test 322 Me #a 5 :\x02topic\x02 here", ":irc.test 322 Me odd",
              ":irc.test 323 Me :End of /LIST"});

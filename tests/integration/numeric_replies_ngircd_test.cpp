@@ -52,7 +52,12 @@ TEST(NumericRepliesNgircd, InquiriesListIsonAndErrorsWithARealServer) {
     ASSERT_TRUE(server.Start()) << server.Error().toStdString();
     TempProgramFolder folder;
     folder.Write("norvu.ini", kTestClientSettings);
-    Client client(folder.Path() + "/");
+    RecordingChannelList list;
+    TwoRowNotifyView view;
+    LaterSubsystems later;
+    later.channelListReceiver = &list;
+    later.notifyView = &view;
+    Client client(folder.Path() + "/", nullptr, later);
     client.Startup();
     IrcSession& session = client.Session();
     WithoutSendPacing(session);
@@ -84,16 +89,12 @@ TEST(NumericRepliesNgircd, InquiriesListIsonAndErrorsWithARealServer) {
     inquiries.AskNames("#room", "display", chat);
     EXPECT_TRUE(chatHas("- @peer")) << ChatLines(chat).join("\n").toStdString();
 
-    RecordingChannelList list;
-    client.ServerReplyHandler().SetChannelList(&list);
     session.SendServerLine("LIST");
     ASSERT_TRUE(WaitUntil([&] { return list.calls.contains("end"); }));
     EXPECT_EQ(list.calls.first(), "begin");
     EXPECT_EQ(list.calls.filter(QRegularExpression("^#room 1 :")).size(), 1)
         << list.calls.join("\n").toStdString();
 
-    TwoRowNotifyView view;
-    client.IsonHandler().SetView(&view);
     session.SendServerLine("ISON PEER absent");
     ASSERT_TRUE(WaitUntil([&] { return view.refreshes == 1; }));
     EXPECT_TRUE(view.online[0]);
