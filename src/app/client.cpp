@@ -126,8 +126,7 @@ void Client::BuildShutdown() {
 
 void Client::WireServerList() {
     connector_ = std::make_unique<SessionServerConnector>(*session_);
-    servers_ = std::make_unique<ServerList>(asker_);
-    servers_->SetConnector(connector_.get());
+    servers_ = std::make_unique<ServerList>(asker_, *connector_);
     IrcSession* session = session_.get();
     nicknames_ = std::make_unique<NicknameList>(
         session->Settings(), *session, *session,

@@ -36,7 +36,8 @@ int FolderLevelsBelow(const ServerNode& node) {
 
 } // namespace
 
-ServerList::ServerList(Asker& asker, QObject* parent) : QObject(parent), asker_(asker) {
+ServerList::ServerList(Asker& asker, ServerConnector& connector, QObject* parent)
+    : QObject(parent), asker_(asker), connector_(connector) {
     editTimer_.setSingleShot(true);
     editTimer_.setInterval(kEditWindowMs);
     connect(&recent_, &RecentServers::Changed, this,
@@ -288,8 +289,8 @@ void ServerList::Connect() {
     QString refused;
     if (!ParsePortList(ports))
         refused = QStringLiteral("You have specified an invalid Port: ") + ports;
-    else if (connector_ != nullptr)
-        refused = connector_->ConnectToServer(
+    else
+        refused = connector_.ConnectToServer(
             server->parent->caption + QStringLiteral(" - ") + server->caption, host, ports);
     if (!refused.isEmpty()) {
         Question message;
@@ -304,9 +305,9 @@ void ServerList::ChooseRecent(int slot) {
         return;
     const RecentServers::Entry parts = RecentServers::Split(entry);
     const std::optional<IrcPort> port = ParseServerPort(parts.port);
-    if (!port || connector_ == nullptr)
+    if (!port)
         return;
-    connector_->ConnectToRecent(parts.label, parts.host, *port);
+    connector_.ConnectToRecent(parts.label, parts.host, *port);
 }
 
 } // namespace norvu

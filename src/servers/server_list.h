@@ -33,11 +33,11 @@ class ServerList : public QObject {
 public:
     static constexpr int kEditWindowMs = 1000;
 
-    explicit ServerList(Asker& asker, QObject* parent = nullptr);
+    // connector: what a chosen server or recent server connects through.
+    ServerList(Asker& asker, ServerConnector& connector, QObject* parent = nullptr);
 
     ServerTreeModel& Model() { return model_; }
     RecentServers& Recent() { return recent_; }
-    void SetConnector(ServerConnector* connector) { connector_ = connector; }
 
     // Reads nrvsrvs.txt. A missing or malformed file is reported with a warning, after
     // which the list holds only the root and one new folder; a malformed file is first
@@ -92,7 +92,7 @@ private:
     void DeleteNode(ServerNode* node);
 
     Asker& asker_;
-    ServerConnector* connector_ = nullptr;
+    ServerConnector& connector_;
     ServerTreeModel model_;
     RecentServers recent_;
     ServerNode* selected_ = nullptr;

@@ -66,10 +66,7 @@ ServerNode* Find(ServerNode* root, const QStringList& path) {
 
 class ServerListTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        path = dir.filePath("nrvsrvs.txt");
-        list.SetConnector(&connector);
-    }
+    void SetUp() override { path = dir.filePath("nrvsrvs.txt"); }
     void LoadText(const QByteArray& text, int bookmark = 1) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -83,7 +80,7 @@ protected:
     QString path;
     FakeAsker asker;
     FakeConnector connector;
-    ServerList list{asker};
+    ServerList list{asker, connector};
 };
 
 } // namespace

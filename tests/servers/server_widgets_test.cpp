@@ -69,7 +69,6 @@ protected:
     void SetUp() override {
         const QString path = dir.filePath("nrvsrvs.txt");
         QFile::copy(QStringLiteral(NORVU_SOURCE_DIR "/tests/fixtures/nrvsrvs_sample.txt"), path);
-        list.SetConnector(&connector);
         list.Load(path, 1);
         page.resize(500, 400);
         page.show();
@@ -101,7 +100,7 @@ protected:
     QTemporaryDir dir;
     ImmediateAsker asker;
     RecordingConnector connector;
-    ServerList list{asker};
+    ServerList list{asker, connector};
     ConnectPage page{list};
 };
 
