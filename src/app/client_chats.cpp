@@ -29,11 +29,10 @@ void Client::WireChats() {
     chatHooks.closeDccConnection = [this](Tpickeritem& record) {
         dccChats_->CloseConnection(record);
     };
-    chats_ = std::make_unique<ChatRegistry>(status_, events_, programFolder_, *session, *session,
-                                            std::move(chatHooks));
     chatThemes_ = std::make_unique<ChatThemes>(programFolder_ + QStringLiteral("themes"),
                                                settings_.Values().display.themeUses);
-    chats_->SetThemeSource(chatThemes_.get());
+    chats_ = std::make_unique<ChatRegistry>(status_, events_, programFolder_, *session, *session,
+                                            std::move(chatHooks), chatThemes_.get());
 
     ChatPicker::Hooks pickerHooks;
     pickerHooks.leaveMessageOn = [this] { return settings_.Values().messages.xleave; };

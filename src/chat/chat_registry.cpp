@@ -29,9 +29,10 @@ constexpr GroupHeader kHeaders[] = {
 
 ChatRegistry::ChatRegistry(StatusHistory& status, ProgramEvents& events,
                            const QString& programFolder, ServerLineSender& sender,
-                           const OwnNickSource& ownNick, Hooks hooks, QObject* parent)
+                           const OwnNickSource& ownNick, Hooks hooks, ChatThemeSource* themes,
+                           QObject* parent)
     : QObject(parent), sender_(sender), ownNick_(ownNick), status_(status), events_(events),
-      log_(status, programFolder), newChats_(status), hooks_(std::move(hooks)) {
+      log_(status, programFolder), newChats_(status), hooks_(std::move(hooks)), themes_(themes) {
     for (const GroupHeader& header : kHeaders)
         AddHeader(QString::fromLatin1(header.key), QString::fromLatin1(header.caption),
                   header.image);

@@ -39,17 +39,16 @@ public:
         std::function<void(Tpickeritem& record)> closeDccConnection;
     };
 
+    // themes: the theme each new chat opens with; null: every chat opens with NewTheme1.
     ChatRegistry(StatusHistory& status, ProgramEvents& events, const QString& programFolder,
                  ServerLineSender& sender, const OwnNickSource& ownNick, Hooks hooks = {},
-                 QObject* parent = nullptr);
+                 ChatThemeSource* themes = nullptr, QObject* parent = nullptr);
     ~ChatRegistry() override;
 
     ServerLineSender& Sender() const { return sender_; }
     // Null: chats get no windows, only their text. A factory also builds the windows of the
     // chats that have none yet, which then show the text written so far.
     void SetWindowFactory(ChatWindowFactory* factory);
-    // Null: every chat opens with NewTheme1. Chats already open keep their theme.
-    void SetThemeSource(ChatThemeSource* source) { themes_ = source; }
     ChatLog& Log() { return log_; }
     // How many private chats others may open in a short time.
     NewChatGate& NewChats() { return newChats_; }
@@ -161,7 +160,7 @@ private:
     qsizetype linesSinceBudgetCheck_ = 0;
     const Hooks hooks_;
     ChatWindowFactory* factory_ = nullptr;
-    ChatThemeSource* themes_ = nullptr;
+    ChatThemeSource* const themes_;
     struct Entry {
         QString key;
         std::unique_ptr<Tpickeritem> item;

@@ -3,6 +3,7 @@
 #include "base/program_events.h"
 #include "base/status_history.h"
 #include "chat/chat_registry.h"
+#include "chat/chat_theme_source.h"
 #include "support/chat_lines.h"
 #include "support/fake_server_side.h"
 #include "support/temp_program_folder.h"
@@ -12,13 +13,22 @@
 
 namespace norvu::test {
 
+// The registry's theme source: none (NewTheme1) until a test points it at real themes.
+class SwitchableThemeSource final : public ChatThemeSource {
+public:
+    std::shared_ptr<const ChatTheme> ThemeForChat(ChatKind kind, const QString& name) override {
+        return target ? target->ThemeForChat(kind, name) : nullptr;
+    }
+    ChatThemeSource* target = nullptr;
+};
+
 // A registry without widgets over a temporary program folder, the user on "Me", with the
 // lines sent and the events raised recorded.
 class ChatFixture : public ::testing::Test {
 protected:
     ChatFixture()
         : registry(status, events, folder.Path() + QStringLiteral("/"), server, server,
-                   RegistryHooks()) {
+                   RegistryHooks(), &themeSource) {
         events.Attach([this](const ProgramEvent& e) {
             raised.append(ProgramEventText(e.event) + QStringLiteral("|") +
                           QString::fromUtf8(e.nick) + QStringLiteral("|") +
@@ -50,6 +60,7 @@ protected:
     QString ownNick = QStringLiteral("Me");
     QList<QByteArray> sent;
     FakeServerSide server{sent, ownNick};
+    SwitchableThemeSource themeSource;
     ChatRegistry registry;
     bool ignoreAll = false;
     bool autoLog = false;

@@ -16,12 +16,12 @@ protected:
                                        "textentrybackcolor=255\n");
         folder.Write("themes/green.nth", "[TEXT]\nbackcolor=65280\ntextentrybackcolor=65280\n");
         folder.Write("themes/badfont.nth", "[TEXT]\nbackcolor=7\nyoufont=No Such Font Zq9\n");
-        registry.SetThemeSource(&themes);
+        themeSource.target = &themes;
         registry.SetWindowFactory(&windows);
     }
     ~ChatThemesTest() override {
         registry.SetWindowFactory(nullptr);
-        registry.SetThemeSource(nullptr);
+        themeSource.target = nullptr;
     }
 
     static const ChatWindow& Window(Tpickeritem* chat) {
