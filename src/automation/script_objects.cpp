@@ -127,8 +127,12 @@ std::vector<ScriptLine> RunScriptObjects(const std::vector<ScriptObject>& object
             if ((object.kind == ScriptObjectKind::Greeter) != joining || !object.sends ||
                 !GreetsNick(object, event.nick))
                 break;
+            // Whether a greeting is an action is the object's choice: a CTCP delimiter in a
+            // hand-edited or foreign file (or in a nick) would otherwise make a message a
+            // CTCP request, even a DCC offer, to everyone greeted.
             const QByteArray text =
-                ReplacePlaceholders(object.message, event.nick, context.ownNick, channel);
+                ReplacePlaceholders(object.message, event.nick, context.ownNick, channel)
+                    .replace(kCtcpDelimiter, QByteArray());
             out.push_back(BuildGreeting(object, event.nick, channel, text, context));
             break;
         }

@@ -116,6 +116,15 @@ INSTANTIATE_TEST_SUITE_P(
                      {"PRIVMSG \xc2\x81x :\x02\xc2\x81x\x02"},
                      {kAuto},
                      {}},
+        ReactionCase{"a_ctcp_delimiter_in_the_message_never_makes_a_ctcp_request",
+                     {{"g", "type=channelautogreet\nchannel=all\nsendto=0\nsendas=3\n"
+                            "message=\x01"
+                            "DCC SEND x 1 2 3\x01 hi <nick>"}},
+                     false,
+                     {":bob!b@h JOIN #c"},
+                     {"PRIVMSG #c :DCC SEND x 1 2 3 hi bob"},
+                     {kAuto},
+                     {"<Me> DCC SEND x 1 2 3 hi bob"}},
         ReactionCase{"only_listed_nicks_and_an_empty_list_greets_nobody",
                      {{"listed", "type=channelautogreet\nchannel=all\nsendto=1\nsendas=0\n"
                                  "sendnicklist=ann,BOB,carl\nmessage=listed"},
